@@ -1,0 +1,264 @@
+// The SDL2 backend against a real X server: backend_probe paints a known picture and prints each
+// event it translates; these tests drive it with XTEST input and read the screen back.
+
+#include "tests/e2e/Harness.h"
+#include "tests/e2e/ProbePicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace e2e;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// One Xvfb per test, so ctest -j runs them side by side.
+struct ProbeWindow : ::testing::Test {
+    void SetUp() override
+    {
+        window = probe.WaitForWindow(probe::kTitle);
+        ASSERT_NE(window, 0u) << "no window; stderr:\n" << probe.Stderr();
+        client = probe.Geometry(window);
+        ASSERT_TRUE(
+            probe.WaitForPixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop, probe::kPatch))
+            << "the first frame never showed";
+        // Keyboard focus follows the pointer without a window manager.
+        probe.Move(client.X + 350, client.Y + 350);
+        ASSERT_TRUE(probe.WaitForLine("MouseMove")) << probe.Stdout();
+    }
+
+    // Client coordinates to the screen.
+    void Move(int x, int y) { probe.Move(client.X + x, client.Y + y); }
+    void Click(int x, int y, TButton button) { probe.Click(client.X + x, client.Y + y, button); }
+
+    std::string Line(const std::string& prefix)
+    {
+        return probe.WaitForLine(prefix).value_or("(no " + prefix + " line) in:\n" + probe.Stdout());
+    }
+
+    TXvfb xvfb;
+    TProgram probe { xvfb.Display(), BACKEND_PROBE_PATH };
+    TWindowId window = 0;
+    TGeometry client;
+};
+
+TEST_F(ProbeWindow, MappedCentredWithTitleAndSize)
+{
+    EXPECT_EQ(client.Title, probe::kTitle);
+    EXPECT_EQ(client.Width, 700);
+    EXPECT_EQ(client.Height, 725);
+    EXPECT_EQ(client.X, 290); // (1280 - 700) / 2
+    EXPECT_EQ(client.Y, 149); // (1024 - 725) / 2
+    EXPECT_EQ(Line("Start"), "Start screen=1280x1024 client=700x725 frame=0,0,0,0"); // no window manager
+    const std::vector<unsigned long> icon = probe.Property32(window, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2u + 16 * 16);
+    EXPECT_EQ(icon[0], 16u);
+    EXPECT_EQ(icon[1], 16u);
+    EXPECT_EQ(icon[2], 0xFF336699u);
+}
+
+TEST_F(ProbeWindow, PixelsReadBackExactlyAsWritten)
+{
+    for (int x = probe::kRampLeft; x < probe::kRampLeft + 256; ++x)
+        ASSERT_EQ(probe.Pixel(client.X + x, client.Y + probe::kRampY), probe::PixelAt(x, probe::kRampY))
+            << "ramp pixel " << x;
+    const std::pair<int, int> edges[] = {
+        { 0, 0 }, { 699, 724 }, // the client's corners
+        { probe::kPatchLeft, probe::kPatchTop }, { probe::kPatchRight - 1, probe::kPatchBottom - 1 },
+        { probe::kPatchRight, probe::kPatchTop }, { probe::kPatchLeft, probe::kPatchBottom }, // just outside
+    };
+    for (const auto& [x, y] : edges)
+        EXPECT_EQ(probe.Pixel(client.X + x, client.Y + y), probe::PixelAt(x, y)) << x << ", " << y;
+}
+
+TEST_F(ProbeWindow, ClicksArriveWithButtonPositionAndCount)
+{
+    struct Case {
+        TButton button;
+        int x, y;
+        const char *down, *up;
+    };
+    const Case cases[] = {
+        { TButton::Left, 12, 34, "MouseDown left x=12 y=34 clicks=1 shift=left",
+            "MouseUp left x=12 y=34 shift=-" },
+        { TButton::Right, 600, 700, "MouseDown right x=600 y=700 clicks=1 shift=right",
+            "MouseUp right x=600 y=700 shift=-" },
+        { TButton::Middle, 0, 0, "MouseDown middle x=0 y=0 clicks=1 shift=middle",
+            "MouseUp middle x=0 y=0 shift=-" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.down);
+        Click(c.x, c.y, c.button);
+        EXPECT_EQ(Line("MouseDown"), c.down);
+        EXPECT_EQ(Line("MouseUp"), c.up);
+    }
+}
+
+TEST_F(ProbeWindow, DoubleClickCountsOneThenTwo)
+{
+    Click(200, 300, TButton::Left);
+    Click(200, 300, TButton::Left);
+    EXPECT_EQ(Line("MouseDown"), "MouseDown left x=200 y=300 clicks=1 shift=left");
+    EXPECT_EQ(Line("MouseDown"), "MouseDown left x=200 y=300 clicks=2 shift=left");
+    EXPECT_EQ(Line("MouseUp"), "MouseUp left x=200 y=300 shift=-");
+}
+
+TEST_F(ProbeWindow, LeftReleaseOutsideArrivesWithOutsideCoordinates)
+{
+    struct Case {
+        int x, y; // the press, in the window
+        int screenX, screenY; // the release, outside it
+        const char *down, *up;
+    };
+    const Case cases[] = {
+        { 50, 50, 100, 60, "MouseDown left x=50 y=50 clicks=1 shift=left",
+            "MouseUp left x=-190 y=-89 shift=-" }, // above and left: negative
+        { 650, 700, 1200, 1000, "MouseDown left x=650 y=700 clicks=1 shift=left",
+            "MouseUp left x=910 y=851 shift=-" }, // below and right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up);
+        Move(c.x, c.y);
+        probe.Press(TButton::Left);
+        EXPECT_EQ(Line("MouseDown"), c.down);
+        probe.Move(c.screenX, c.screenY);
+        probe.Release(TButton::Left);
+        EXPECT_EQ(Line("MouseUp"), c.up);
+    }
+}
+
+TEST_F(ProbeWindow, PointerLeavingGivesMouseLeave)
+{
+    probe.Move(5, 5);
+    EXPECT_EQ(Line("MouseLeave"), "MouseLeave");
+}
+
+TEST_F(ProbeWindow, TypedTextArrivesAsUnicode)
+{
+    probe.Type("Az5 \xc3\xa9\xe2\x82\xac"); // "Az5 é€"
+    const std::vector<std::string> lines = probe.ReadUntil("Text U+20AC");
+    std::vector<std::string> texts;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(texts),
+        [](const std::string& l) { return l.starts_with("Text"); });
+    const std::vector<std::string> expected { "Text U+0041", "Text U+007A", "Text U+0035", "Text U+0020",
+        "Text U+00E9", "Text U+20AC" };
+    EXPECT_EQ(texts, expected) << Joined(lines);
+}
+
+TEST_F(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
+{
+    struct Case {
+        const char* name; // X's keysym name
+        int key;
+        const char* shift;
+    };
+    const Case cases[] = {
+        { "Return", 13, "-" },
+        { "KP_Enter", 13, "-" },
+        { "Tab", 9, "-" },
+        { "shift+Tab", 9, "shift" },
+        { "BackSpace", 8, "-" },
+        { "Escape", 27, "-" },
+        { "Home", 36, "-" },
+        { "End", 35, "-" },
+        { "Delete", 46, "-" },
+        { "Left", 37, "-" },
+        { "ctrl+a", 65, "ctrl" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe.Key(c.name);
+        const std::string key = "key=" + std::to_string(c.key) + " ";
+        const std::vector<std::string> lines = probe.ReadUntil("KeyUp " + key);
+        const std::string down = "KeyDown " + key + "shift=" + c.shift + " repeat=0";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), down), lines.end()) << Joined(lines);
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("Text");
+        })) << Joined(lines);
+    }
+}
+
+TEST_F(ProbeWindow, ResizeHandsOverANewSurface)
+{
+    probe.Key("r");
+    EXPECT_EQ(Line("Resize"), "Resize 400x300");
+    ASSERT_TRUE(probe.WaitForPixel(client.X + 399, client.Y + 299, probe::kBackground));
+    const TGeometry resized = probe.Geometry(window);
+    EXPECT_EQ(resized.Width, probe::kResizedWidth);
+    EXPECT_EQ(resized.Height, probe::kResizedHeight);
+    for (int x = probe::kRampLeft; x < probe::kRampLeft + 256; x += 15)
+        EXPECT_EQ(probe.Pixel(client.X + x, client.Y + probe::kRampY), probe::PixelAt(x, probe::kRampY));
+}
+
+TEST_F(ProbeWindow, ClipboardTextRoundTrips)
+{
+    probe.Key("c");
+    EXPECT_EQ(Line("Clipboard"), std::string("Clipboard ") + probe::kClipboardText);
+}
+
+TEST_F(ProbeWindow, DeleteWindowMessageClosesAndExitsCleanly)
+{
+    probe.Close();
+    EXPECT_EQ(Line("Close"), "Close");
+    EXPECT_EQ(probe.WaitExit(), 0);
+    EXPECT_EQ(probe.Stderr(), "");
+    const std::vector<std::string> after = probe.ReadUntil("Close", 0);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const std::string& l) { return l == "Close"; }))
+        << "a second Close:\n"
+        << Joined(after);
+}
+
+// SDL would drop a press that comes right after the window took the focus, as this one does.
+TEST(ProbeJustMapped, FirstClickArrives)
+{
+    TXvfb xvfb;
+    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH);
+    const TWindowId window = probe.WaitForWindow(probe::kTitle);
+    ASSERT_NE(window, 0u) << probe.Stderr();
+    const TGeometry client = probe.Geometry(window);
+    probe.Click(client.X + 100, client.Y + 200);
+    EXPECT_EQ(probe.WaitForLine("MouseDown").value_or(probe.Stdout()),
+        "MouseDown left x=100 y=200 clicks=1 shift=left");
+}
+
+// A 16-bit screen gives a window surface of another layout: the backend hands out a 0x00RRGGBB
+// copy and converts on presenting, also after a resize.
+TEST(ProbeOn16BitScreen, PixelsArriveConverted)
+{
+    TXvfb xvfb(1280, 1024, 16);
+    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH);
+    const TWindowId window = probe.WaitForWindow(probe::kTitle);
+    ASSERT_NE(window, 0u) << probe.Stderr();
+    const TGeometry client = probe.Geometry(window);
+    // 0x336699 and 0xC0C0C0 to 5-6-5 bits and back.
+    ASSERT_TRUE(probe.WaitForPixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop, 0x31659C))
+        << probe.Stderr();
+    EXPECT_EQ(probe.Pixel(client.X + probe::kPatchRight, client.Y + probe::kPatchTop), 0xC5C2C5u);
+    probe.Move(client.X + 350, client.Y + 350);
+    probe.Key("r");
+    ASSERT_EQ(probe.WaitForLine("Resize").value_or(probe.Stdout()), "Resize 400x300");
+    EXPECT_TRUE(probe.WaitForPixel(client.X + 399, client.Y + 299, 0xC5C2C5u));
+    EXPECT_EQ(probe.Pixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop), 0x31659Cu);
+}
+
+TEST(ProbeWithoutDisplay, FailsWithOneLineOnStderr)
+{
+    TProgram probe("", BACKEND_PROBE_PATH);
+    const std::optional<int> status = probe.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    const std::string err = probe.Stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_EQ(probe.Stdout(), "");
+}
+
+}

@@ -1,0 +1,549 @@
+#include "tests/e2e/Harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using e2e::NowMs;
+
+constexpr auto kPoll = std::chrono::milliseconds(2);
+
+// A window may vanish between listing and asking about it: that BadWindow is no failure here,
+// and Xlib's default handler would end the test process.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Tests type well-formed literals: no checks.
+std::u32string DecodeUtf8(const std::string& text)
+{
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i++]);
+        const int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t c = more == 0 ? lead : lead & (0x3Fu >> more);
+        for (int k = 0; k < more && i < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
+        out += c;
+    }
+    return out;
+}
+
+std::string MakeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary directory: " + std::string(std::strerror(errno)));
+    return pattern;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The environment for a child: ours, with DISPLAY replaced (or removed when display is empty),
+// and nothing that would lead SDL to another window system than the server we started.
+struct TChildEnv {
+    std::vector<std::string> Strings;
+    std::vector<char*> Pointers;
+
+    explicit TChildEnv(const std::string& display, const std::string& lsanOptions = "")
+    {
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry = *e;
+            if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=")
+                && !entry.starts_with("SDL_VIDEODRIVER="))
+                Strings.emplace_back(entry);
+        }
+        if (!display.empty())
+            Strings.push_back("DISPLAY=" + display);
+        if (!lsanOptions.empty()) {
+            const char* own = std::getenv("LSAN_OPTIONS");
+            Strings.push_back("LSAN_OPTIONS=" + (own ? std::string(own) + ":" : std::string()) + lsanOptions);
+        }
+        for (std::string& s : Strings)
+            Pointers.push_back(s.data());
+        Pointers.push_back(nullptr);
+    }
+};
+
+// libdbus leaks a buffer when it cannot autolaunch a session bus, as on a server with no desktop
+// session: SDL asks for one at start-up. A sanitizer build must not count that as the program's.
+std::string LeakSuppressions(const std::string& dir)
+{
+    const std::string path = dir + "/lsan.supp";
+    std::ofstream(path) << "leak:libdbus-1.so\n";
+    return "suppressions=" + path + ":print_suppressions=0";
+}
+
+struct TArgv {
+    std::vector<std::string> Strings;
+    std::vector<char*> Pointers;
+
+    explicit TArgv(std::vector<std::string> args)
+        : Strings(std::move(args))
+    {
+        for (std::string& s : Strings)
+            Pointers.push_back(s.data());
+        Pointers.push_back(nullptr);
+    }
+};
+
+// Forks and execs with stdout and stderr sent to the files (or /dev/null for an empty name). The
+// child only sets up its descriptors before exec; it dies with the test process, never outliving it.
+pid_t Spawn(
+    const TArgv& argv, const TChildEnv& env, const std::string& out, const std::string& err, int keepFd = -1)
+{
+    const char* outPath = out.empty() ? "/dev/null" : out.c_str();
+    const char* errPath = err.empty() ? "/dev/null" : err.c_str();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed: " + std::string(std::strerror(errno)));
+    if (pid > 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    const int in = open("/dev/null", O_RDONLY);
+    const int o = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0)
+        _exit(127);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    if (keepFd >= 0)
+        fcntl(keepFd, F_SETFD, 0);
+    execvpe(argv.Pointers[0], argv.Pointers.data(), env.Pointers.data());
+    _exit(127);
+}
+
+// Waits for the child up to timeoutMs; its status as an exit code, 128 + signal when killed.
+std::optional<int> Reap(pid_t pid, int timeoutMs)
+{
+    const double end = NowMs() + timeoutMs;
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0)
+            return -1;
+        if (NowMs() >= end)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    Reap(pid, 5000);
+}
+
+std::string WindowTitle(Display* x, Window w)
+{
+    const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(x, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == utf8) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+    } else {
+        char* name = nullptr;
+        if (XFetchName(x, w, &name) && name)
+            title = name;
+        XFree(name);
+    }
+    XFree(data);
+    return title;
+}
+
+// Depth first over the window tree: without a window manager the program's windows are the
+// root's children, below a reparenting one they are grandchildren.
+Window FindMapped(Display* x, Window parent, const std::string& title, int depth)
+{
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = count; i-- > 0 && !found;) { // topmost first
+        XWindowAttributes a;
+        if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable
+            && WindowTitle(x, children[i]) == title)
+            found = children[i];
+        else if (depth > 0)
+            found = FindMapped(x, children[i], title, depth - 1);
+    }
+    XFree(children);
+    return found;
+}
+
+}
+
+namespace e2e {
+
+double NowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+TXvfb::TXvfb(int width, int height, int depth)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed: " + std::string(std::strerror(errno)));
+    const std::string screen
+        = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    const TArgv argv({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+        "tcp", "-noreset" });
+    const TChildEnv env("");
+    try {
+        m_pid = Spawn(argv, env, "", "", fds[1]);
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    // The server writes its display number once it accepts clients; EOF means it died.
+    std::string number;
+    const double end = NowMs() + 10000;
+    while (number.find('\n') == std::string::npos) {
+        pollfd p { fds[0], POLLIN, 0 };
+        const int left = static_cast<int>(end - NowMs());
+        if (left <= 0 || poll(&p, 1, left) <= 0)
+            break;
+        char buf[32];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        number.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        Stop(m_pid);
+        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    }
+    m_display = ":" + number.substr(0, number.find('\n'));
+}
+
+TXvfb::~TXvfb()
+{
+    kill(m_pid, SIGTERM);
+    if (!Reap(m_pid, 3000))
+        Stop(m_pid);
+}
+
+TProgram::TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args)
+    : m_display(display)
+    , m_dir(MakeTempDir())
+{
+    std::vector<std::string> all { path };
+    all.insert(all.end(), args.begin(), args.end());
+    const TArgv argv(std::move(all));
+    const TChildEnv env(display, LeakSuppressions(m_dir));
+    m_pid = Spawn(argv, env, m_dir + "/stdout", m_dir + "/stderr");
+}
+
+TProgram::~TProgram()
+{
+    if (m_x)
+        XCloseDisplay(static_cast<Display*>(m_x));
+    if (!m_status)
+        Stop(m_pid);
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dir, ignored);
+}
+
+void* TProgram::XDisplay()
+{
+    if (!m_x) {
+        if (m_display.empty())
+            throw std::runtime_error("this program runs without a display");
+        XSetErrorHandler(IgnoreXError);
+        m_x = XOpenDisplay(m_display.c_str());
+        if (!m_x)
+            throw std::runtime_error("cannot connect to the X server " + m_display);
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(static_cast<Display*>(m_x), &event, &error, &major, &minor))
+            throw std::runtime_error("the X server " + m_display + " has no XTEST");
+    }
+    return m_x;
+}
+
+void TProgram::Sync()
+{
+    XSync(static_cast<Display*>(XDisplay()), False);
+}
+
+TWindowId TProgram::WaitForWindow(const std::string& title, int timeoutMs)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    const double end = NowMs() + timeoutMs;
+    do {
+        if (const Window w = FindMapped(x, DefaultRootWindow(x), title, 2))
+            return m_lastWindow = w;
+        std::this_thread::sleep_for(kPoll);
+    } while (NowMs() < end);
+    return 0;
+}
+
+TGeometry TProgram::Geometry(TWindowId window)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    TGeometry g;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x, window, &a))
+        return g;
+    Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &g.X, &g.Y, &child);
+    g.Width = a.width;
+    g.Height = a.height;
+    g.Title = WindowTitle(x, window);
+    return g;
+}
+
+std::vector<unsigned long> TProgram::Property32(TWindowId window, const std::string& name)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        items.assign(longs, longs + count);
+    }
+    XFree(data);
+    return items;
+}
+
+uint32_t TProgram::Pixel(int px, int py)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0xFFFFFFFF; // off the screen: no colour matches it
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    // Each channel scaled to 8 bits through the visual's masks: at depth 24 that is the pixel
+    // itself, at depth 16 the nearest 8-bit value.
+    uint32_t value = 0;
+    const Visual* visual = DefaultVisual(x, DefaultScreen(x));
+    for (const unsigned long mask : { visual->red_mask, visual->green_mask, visual->blue_mask }) {
+        const int shift = __builtin_ctzl(mask);
+        const unsigned long top = mask >> shift;
+        value = (value << 8) | static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+    }
+    XDestroyImage(image);
+    return value;
+}
+
+bool TProgram::WaitForPixel(int x, int y, uint32_t value, int timeoutMs)
+{
+    const double end = NowMs() + timeoutMs;
+    do {
+        if (Pixel(x, y) == value)
+            return true;
+        std::this_thread::sleep_for(kPoll);
+    } while (NowMs() < end);
+    return false;
+}
+
+void TProgram::Move(int px, int py)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    XTestFakeMotionEvent(x, DefaultScreen(x), px, py, CurrentTime);
+    Sync();
+}
+
+void TProgram::Press(TButton button)
+{
+    XTestFakeButtonEvent(static_cast<Display*>(XDisplay()), static_cast<unsigned>(button), True, CurrentTime);
+    Sync();
+}
+
+void TProgram::Release(TButton button)
+{
+    XTestFakeButtonEvent(
+        static_cast<Display*>(XDisplay()), static_cast<unsigned>(button), False, CurrentTime);
+    Sync();
+}
+
+void TProgram::Click(int x, int y, TButton button)
+{
+    Move(x, y);
+    Press(button);
+    Release(button);
+}
+
+void TProgram::Key(const std::string& name)
+{
+    std::vector<KeySym> modifiers;
+    std::string rest = name;
+    for (size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+        const std::string modifier = rest.substr(0, plus);
+        rest.erase(0, plus + 1);
+        const KeySym sym = modifier == "ctrl" ? XK_Control_L
+            : modifier == "shift"             ? XK_Shift_L
+            : modifier == "alt"               ? XK_Alt_L
+                                              : NoSymbol;
+        if (sym == NoSymbol)
+            throw std::runtime_error("unknown modifier '" + modifier + "' in key " + name);
+        modifiers.push_back(sym);
+    }
+    const KeySym sym = XStringToKeysym(rest.c_str());
+    if (sym == NoSymbol)
+        throw std::runtime_error("unknown key name " + name);
+    TapKeysym(sym, modifiers);
+}
+
+void TProgram::Type(const std::string& text)
+{
+    for (const char32_t c : DecodeUtf8(text)) {
+        // Latin-1 keysyms are their code points; every other character has a Unicode keysym.
+        const KeySym sym = c == U'\n'                             ? XK_Return
+            : c == U'\t'                                          ? XK_Tab
+            : (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x100) ? KeySym(c)
+                                                                  : KeySym(0x01000000 | c);
+        TapKeysym(sym, {});
+    }
+}
+
+// The key for a keysym, binding it to a spare keycode when the keyboard has none. The binding
+// stays: undoing it at once races the program, whose Xlib may already apply the undo when it
+// reads the key event from the same batch.
+void TProgram::TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(x, &low, &high);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    int code = 0, level = 0, spare = 0;
+    for (int k = low; k <= high && !code; ++k) {
+        const KeySym* syms = map + (k - low) * perCode;
+        if (perCode > 0 && syms[0] == keysym)
+            code = k;
+        else if (perCode > 1 && syms[1] == keysym)
+            code = k, level = 1;
+        if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare = k;
+    }
+    XFree(map);
+    if (!code) {
+        if (!spare)
+            throw std::runtime_error("no spare key to type keysym " + std::to_string(keysym));
+        KeySym both[2] = { keysym, keysym };
+        XChangeKeyboardMapping(x, spare, 2, both, 1);
+        code = spare;
+    }
+    if (level == 1 && std::find(modifiers.begin(), modifiers.end(), XK_Shift_L) == modifiers.end())
+        modifiers.push_back(XK_Shift_L);
+    for (const KeySym m : modifiers)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, m), True, CurrentTime);
+    XTestFakeKeyEvent(x, static_cast<unsigned>(code), True, CurrentTime);
+    XTestFakeKeyEvent(x, static_cast<unsigned>(code), False, CurrentTime);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, *m), False, CurrentTime);
+    Sync();
+}
+
+void TProgram::Close(TWindowId window)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    if (!window)
+        window = m_lastWindow;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &event);
+    Sync();
+}
+
+std::optional<int> TProgram::WaitExit(int timeoutMs)
+{
+    if (!m_status)
+        m_status = Reap(m_pid, timeoutMs);
+    return m_status;
+}
+
+std::string TProgram::Stdout() const
+{
+    return ReadFile(m_dir + "/stdout");
+}
+
+std::string TProgram::Stderr() const
+{
+    return ReadFile(m_dir + "/stderr");
+}
+
+std::optional<std::string> TProgram::WaitForLine(const std::string& prefix, int timeoutMs)
+{
+    std::vector<std::string> lines = ReadUntil(prefix, timeoutMs);
+    if (lines.empty() || !lines.back().starts_with(prefix))
+        return std::nullopt;
+    return lines.back();
+}
+
+std::vector<std::string> TProgram::ReadUntil(const std::string& prefix, int timeoutMs)
+{
+    std::vector<std::string> lines;
+    const double end = NowMs() + timeoutMs;
+    do {
+        const std::string out = Stdout();
+        for (size_t eol; (eol = out.find('\n', m_stdoutRead)) != std::string::npos;) {
+            lines.push_back(out.substr(m_stdoutRead, eol - m_stdoutRead));
+            m_stdoutRead = eol + 1;
+            if (lines.back().starts_with(prefix))
+                return lines;
+        }
+        std::this_thread::sleep_for(kPoll);
+    } while (NowMs() < end);
+    return lines;
+}
+
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// End-to-end tests run a real program on an X server of their own and drive it the way a user
+// would: real X input through XTEST, pixels read back from the screen. Every wait is a short
+// poll with an upper bound, so a test is as fast as the program and fails instead of hanging.
+// Xlib stays out of this header: its macros (None, Bool, KeyPress...) clash with everything.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+using TWindowId = unsigned long; // an X window id
+
+/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID.
+class TXvfb {
+public:
+    /// Starts the server and waits until it accepts clients; throws std::runtime_error otherwise.
+    explicit TXvfb(int width = 1280, int height = 1024, int depth = 24);
+    ~TXvfb();
+    TXvfb(const TXvfb&) = delete;
+    TXvfb& operator=(const TXvfb&) = delete;
+
+    /// The value for DISPLAY, such as ":3".
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+enum class TButton { Left = 1, Middle = 2, Right = 3 };
+
+struct TGeometry {
+    int X = 0, Y = 0; // the client area's top-left on the screen
+    int Width = 0, Height = 0;
+    std::string Title;
+};
+
+/// A program started with DISPLAY set (or unset, for an empty display), its stdout and stderr
+/// captured to files, and a connection of our own to the same X server to watch and drive it.
+class TProgram {
+public:
+    /// Starts path with args; throws std::runtime_error when it cannot even be started.
+    TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args = {});
+    /// Kills the program by PID if it is still running.
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+
+    /// The id of the mapped top-level window with this title, or 0 when none appears in time.
+    TWindowId WaitForWindow(const std::string& title, int timeoutMs = 5000);
+    /// Where the window's client area is on the screen, its size and title.
+    TGeometry Geometry(TWindowId window);
+    /// A window property of 32-bit items (as Xlib hands them over, in longs), empty when unset.
+    std::vector<unsigned long> Property32(TWindowId window, const std::string& name);
+    /// The screen's pixel as 0x00RRGGBB.
+    uint32_t Pixel(int x, int y);
+    /// Polls the pixel until it has the value; false when it did not in time.
+    bool WaitForPixel(int x, int y, uint32_t value, int timeoutMs = 3000);
+
+    /// Real pointer input through XTEST, in screen coordinates.
+    void Move(int x, int y);
+    void Press(TButton button);
+    void Release(TButton button);
+    void Click(int x, int y, TButton button = TButton::Left);
+    /// A key by its X keysym name, after modifiers held around it: "Return", "BackSpace", "ctrl+a".
+    void Key(const std::string& name);
+    /// Types UTF-8 text key by key; characters the keyboard lacks get a spare key of their own.
+    void Type(const std::string& text);
+    /// Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.
+    void Close(TWindowId window = 0);
+
+    /// The exit status (128 + signal when killed), or nullopt when still running after the timeout.
+    std::optional<int> WaitExit(int timeoutMs = 5000);
+    std::string Stdout() const;
+    std::string Stderr() const;
+    /// Reads stdout on from the last line returned, up to and including the first line that starts
+    /// with prefix; returns it, or nullopt when none came in time.
+    std::optional<std::string> WaitForLine(const std::string& prefix, int timeoutMs = 3000);
+    /// The same, returning every line read: the last one is the match unless none came in time.
+    std::vector<std::string> ReadUntil(const std::string& prefix, int timeoutMs = 3000);
+
+private:
+    void* XDisplay(); // the connection, opened on first use
+    void Sync();
+    void TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers);
+
+    pid_t m_pid = -1;
+    std::optional<int> m_status;
+    std::string m_display;
+    std::string m_dir; // holds the captured output
+    void* m_x = nullptr;
+    TWindowId m_lastWindow = 0;
+    size_t m_stdoutRead = 0;
+};
+
+/// Milliseconds on a monotonic clock.
+double NowMs();
+
+}

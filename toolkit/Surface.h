@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+/// A 32-bit framebuffer in the screen's channel order, 0x00RRGGBB. It does not own its pixels.
+struct TSurface {
+    int Width = 0;
+    int Height = 0;
+    int Stride = 0; // pixels per row
+    uint32_t* Pixels = nullptr;
+
+    uint32_t* Row(int y) const { return Pixels + static_cast<long>(y) * Stride; }
+    uint32_t At(int x, int y) const { return Row(y)[x]; }
+};

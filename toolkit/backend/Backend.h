@@ -1,0 +1,87 @@
+#pragma once
+
+#include "toolkit/Surface.h"
+#include "toolkit/Types.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+/// What a new window looks like. Sizes are of the client area; the position is of its top-left.
+struct TWindowParams {
+    std::string Title;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Resizable = true;
+    const uint32_t* IconPixels = nullptr;   // IconSize x IconSize, 0xAARRGGBB, row after row
+    int IconSize = 0;
+};
+
+enum class TEventKind : uint8_t {
+    None,
+    MouseDown,   // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
+    MouseUp,     // Button, Shift, X, Y
+    MouseMove,   // Shift, X, Y
+    MouseLeave,  // the pointer left the window
+    KeyDown,     // Key, Shift, Repeat
+    KeyUp,       // Key, Shift
+    Text,        // Text: typed characters as Unicode
+    Close,       // the user asked to close the window
+    Resize,      // Width, Height: the new client size; the window's surface must be fetched again
+    Expose,      // the window's contents were lost and must be presented again in full
+    FocusIn,     // the window became the keyboard focus
+    FocusOut,
+};
+
+/// One input event, in client coordinates of its window (which may lie outside it while captured).
+struct TBackendEvent {
+    TEventKind Kind = TEventKind::None;
+    int Window = 0;
+    TMouseButton Button = TMouseButton::mbLeft;
+    TShiftState Shift = 0;
+    int X = 0;
+    int Y = 0;
+    int Clicks = 1;
+    TKey Key = TKey::Unknown;
+    bool Repeat = false;
+    std::u32string Text;
+    int Width = 0;
+    int Height = 0;
+};
+
+/// What the component layer needs from a window system. Windows are named by ids above 0.
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    /// Creates a hidden window; throws Exception when the window system refuses.
+    virtual int CreateWindow(const TWindowParams& params) = 0;
+    virtual void DestroyWindow(int window) = 0;
+    virtual void ShowWindow(int window, bool visible) = 0;
+    virtual void SetWindowTitle(int window, const std::string& title) = 0;
+    /// Widths of the frame the window system draws around the client area, once known; zeros when none.
+    virtual TRect FrameExtents(int window) = 0;
+    virtual void SetClientSize(int window, int width, int height) = 0;
+    virtual TSize ClientSize(int window) = 0;
+
+    /// The window's framebuffer, valid until the next Resize event of that window.
+    virtual TSurface Surface(int window) = 0;
+    /// Shows the given rectangles of the framebuffer on screen.
+    virtual void Present(int window, std::span<const TRect> rects) = 0;
+
+    /// Waits for the next event up to timeoutMs (-1: without limit). Returns false when none came,
+    /// and at once when no event can ever come (a backend with nobody to send any).
+    virtual bool WaitEvent(TBackendEvent& event, int timeoutMs) = 0;
+    /// False for a backend whose events all come from its own queue (tests): once that is empty,
+    /// waiting cannot bring more.
+    virtual bool CanWait() const { return true; }
+
+    /// While on, every mouse event goes to this window, wherever the pointer is.
+    virtual void CaptureMouse(int window, bool on) = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    /// The size of the primary screen.
+    virtual TSize ScreenSize() = 0;
+};

@@ -1,0 +1,235 @@
+#include "toolkit/backend/headless/HeadlessBackend.h"
+
+#include "toolkit/SysUtils.h"
+#include "toolkit/text/Utf8.h"
+
+#include <algorithm>
+
+namespace {
+
+TShiftState ButtonFlag(TMouseButton button)
+{
+    return button == TMouseButton::mbLeft ? ssLeft : button == TMouseButton::mbRight ? ssRight : ssMiddle;
+}
+
+} // namespace
+
+THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::~THeadlessBackend() = default;
+
+int THeadlessBackend::CreateWindow(const TWindowParams& params)
+{
+    if (params.Width <= 0 || params.Height <= 0)
+        throw Exception("cannot create a window of " + std::to_string(params.Width) + " x "
+            + std::to_string(params.Height) + " pixels");
+    const int id = m_nextId++;
+    Window& w = m_windows[id];
+    w.Params = params;
+    w.Width = params.Width;
+    w.Height = params.Height;
+    w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
+    if (params.IconPixels && params.IconSize > 0)
+        w.Icon.assign(params.IconPixels,
+            params.IconPixels + static_cast<size_t>(params.IconSize) * static_cast<size_t>(params.IconSize));
+    return id;
+}
+
+void THeadlessBackend::DestroyWindow(int window)
+{
+    m_windows.erase(window);
+    if (m_capture == window)
+        m_capture = 0;
+    std::erase_if(m_queue, [window](const TBackendEvent& e) { return e.Window == window; });
+}
+
+void THeadlessBackend::ShowWindow(int window, bool visible)
+{
+    m_windows.at(window).Visible = visible;
+}
+
+void THeadlessBackend::SetWindowTitle(int window, const std::string& title)
+{
+    m_windows.at(window).Params.Title = title;
+}
+
+TRect THeadlessBackend::FrameExtents(int window)
+{
+    return m_windows.at(window).Visible ? m_frame : TRect {};
+}
+
+void THeadlessBackend::SetClientSize(int window, int width, int height)
+{
+    // The window system resizes at once and tells the program with an event, as for a user's resize.
+    Window& w = m_windows.at(window);
+    w.Width = std::max(1, width);
+    w.Height = std::max(1, height);
+    w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
+    Resize(window, w.Width, w.Height);
+}
+
+TSize THeadlessBackend::ClientSize(int window)
+{
+    const Window& w = m_windows.at(window);
+    return { w.Width, w.Height };
+}
+
+TSurface THeadlessBackend::Surface(int window)
+{
+    Window& w = m_windows.at(window);
+    return { w.Width, w.Height, w.Width, w.Pixels.data() };
+}
+
+void THeadlessBackend::Present(int window, std::span<const TRect> rects)
+{
+    Window& w = m_windows.at(window);
+    std::vector<TRect> kept;
+    for (const TRect& r : rects)
+        if (const TRect c = r.Intersect({ 0, 0, w.Width, w.Height }); !c.IsEmpty())
+            kept.push_back(c);
+    if (!kept.empty())
+        w.Presented.push_back(std::move(kept));
+}
+
+bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
+{
+    while (!m_queue.empty()) {
+        event = std::move(m_queue.front());
+        m_queue.pop_front();
+        Window* w = m_windows.count(event.Window) ? &m_windows.at(event.Window) : nullptr;
+        if (!w)
+            continue;
+        if (event.Kind == TEventKind::Resize) {
+            // The window system resizes the framebuffer before telling the program.
+            event.Width = std::max(1, event.Width);
+            event.Height = std::max(1, event.Height);
+            if (w->Width != event.Width || w->Height != event.Height) {
+                w->Width = event.Width;
+                w->Height = event.Height;
+                w->Pixels.assign(static_cast<size_t>(w->Width) * static_cast<size_t>(w->Height), 0);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void THeadlessBackend::CaptureMouse(int window, bool on)
+{
+    m_capture = on ? window : 0;
+}
+
+void THeadlessBackend::MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift, int clicks)
+{
+    m_buttons |= ButtonFlag(button);
+    TBackendEvent e;
+    e.Kind = TEventKind::MouseDown;
+    e.Window = window;
+    e.Button = button;
+    e.Shift = shift | m_buttons;
+    e.X = x;
+    e.Y = y;
+    e.Clicks = clicks;
+    m_queue.push_back(e);
+}
+
+void THeadlessBackend::MouseUp(int window, TMouseButton button, int x, int y, TShiftState shift)
+{
+    m_buttons &= static_cast<TShiftState>(~ButtonFlag(button));
+    TBackendEvent e;
+    e.Kind = TEventKind::MouseUp;
+    e.Window = window;
+    e.Button = button;
+    e.Shift = shift | m_buttons;
+    e.X = x;
+    e.Y = y;
+    m_queue.push_back(e);
+}
+
+void THeadlessBackend::MouseMove(int window, int x, int y, TShiftState shift)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::MouseMove;
+    e.Window = window;
+    e.Shift = shift | m_buttons;
+    e.X = x;
+    e.Y = y;
+    m_queue.push_back(e);
+}
+
+void THeadlessBackend::Click(int window, TMouseButton button, int x, int y, TShiftState shift)
+{
+    MouseDown(window, button, x, y, shift);
+    MouseUp(window, button, x, y, shift);
+}
+
+void THeadlessBackend::DoubleClick(int window, TMouseButton button, int x, int y)
+{
+    MouseDown(window, button, x, y, 0, 1);
+    MouseUp(window, button, x, y);
+    MouseDown(window, button, x, y, 0, 2);
+    MouseUp(window, button, x, y);
+}
+
+void THeadlessBackend::Key(int window, TKey key, TShiftState shift, bool repeat)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::KeyDown;
+    e.Window = window;
+    e.Key = key;
+    e.Shift = shift;
+    e.Repeat = repeat;
+    m_queue.push_back(e);
+    e.Kind = TEventKind::KeyUp;
+    m_queue.push_back(e);
+    // The window system sends the space of a Space key as text too.
+    if (key == TKey::Space && !(shift & (ssCtrl | ssAlt)))
+        Type(window, U" ");
+}
+
+void THeadlessBackend::Type(int window, const std::string& utf8)
+{
+    Type(window, FromUtf8(utf8));
+}
+
+void THeadlessBackend::Type(int window, std::u32string text)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::Text;
+    e.Window = window;
+    e.Text = std::move(text);
+    m_queue.push_back(std::move(e));
+}
+
+void THeadlessBackend::RequestClose(int window)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::Close;
+    e.Window = window;
+    m_queue.push_back(e);
+}
+
+void THeadlessBackend::Resize(int window, int width, int height)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::Resize;
+    e.Window = window;
+    e.Width = width;
+    e.Height = height;
+    m_queue.push_back(e);
+}
+
+uint32_t THeadlessBackend::Pixel(int window, int x, int y) const
+{
+    const Window& w = m_windows.at(window);
+    if (x < 0 || y < 0 || x >= w.Width || y >= w.Height)
+        return 0;
+    return w.Pixels[static_cast<size_t>(y) * static_cast<size_t>(w.Width) + static_cast<size_t>(x)];
+}
+
+std::vector<TRect> THeadlessBackend::PresentedRects(int window) const
+{
+    std::vector<TRect> all;
+    for (const auto& call : m_windows.at(window).Presented)
+        all.insert(all.end(), call.begin(), call.end());
+    return all;
+}

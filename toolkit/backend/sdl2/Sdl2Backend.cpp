@@ -1,0 +1,496 @@
+#include "toolkit/backend/sdl2/Sdl2Backend.h"
+
+#include "toolkit/SysUtils.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct TWindowState {
+    SDL_Window* Window = nullptr;
+    // Only when SDL's surface is not 0x00RRGGBB: the layer draws here and Present converts.
+    SDL_Surface* Shadow = nullptr;
+    // The size of the surface last handed out, so Present never asks SDL for a new one: that
+    // would free the pixels the layer still draws into until it sees the Resize event.
+    int Width = 0;
+    int Height = 0;
+};
+
+std::string SdlError()
+{
+    return SDL_GetError();
+}
+
+TShiftState ModifierState(unsigned mod)
+{
+    TShiftState state = 0;
+    if (mod & KMOD_SHIFT)
+        state |= ssShift;
+    if (mod & KMOD_CTRL)
+        state |= ssCtrl;
+    if (mod & KMOD_ALT)
+        state |= ssAlt;
+    return state;
+}
+
+TShiftState ButtonFlag(int sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return ssLeft;
+    case SDL_BUTTON_MIDDLE:
+        return ssMiddle;
+    case SDL_BUTTON_RIGHT:
+        return ssRight;
+    default:
+        return 0;
+    }
+}
+
+TShiftState ButtonMaskState(uint32_t mask)
+{
+    TShiftState state = 0;
+    for (const int button : { SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT })
+        if (mask & SDL_BUTTON(button))
+            state |= ButtonFlag(button);
+    return state;
+}
+
+TKey KeyOf(SDL_Keycode code)
+{
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<TKey>('A' + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<TKey>('0' + (code - SDLK_0));
+    switch (code) {
+    case SDLK_BACKSPACE:
+        return TKey::Back;
+    case SDLK_TAB:
+        return TKey::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return TKey::Return;
+    case SDLK_ESCAPE:
+        return TKey::Escape;
+    case SDLK_SPACE:
+        return TKey::Space;
+    case SDLK_PAGEUP:
+        return TKey::PageUp;
+    case SDLK_PAGEDOWN:
+        return TKey::PageDown;
+    case SDLK_END:
+        return TKey::End;
+    case SDLK_HOME:
+        return TKey::Home;
+    case SDLK_LEFT:
+        return TKey::Left;
+    case SDLK_UP:
+        return TKey::Up;
+    case SDLK_RIGHT:
+        return TKey::Right;
+    case SDLK_DOWN:
+        return TKey::Down;
+    case SDLK_INSERT:
+        return TKey::Insert;
+    case SDLK_DELETE:
+        return TKey::Delete;
+    default:
+        return TKey::Unknown;
+    }
+}
+
+// SDL hands text over as UTF-8; a malformed sequence becomes one U+FFFD and decoding goes on
+// at the byte after its lead.
+std::u32string DecodeUtf8(const char* text)
+{
+    std::u32string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned lead = *p++;
+        int more = 0;
+        char32_t cp = lead;
+        if (lead >= 0xC2 && lead < 0xE0) {
+            more = 1;
+            cp = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            more = 2;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            more = 3;
+            cp = lead & 0x07;
+        } else if (lead >= 0x80) {
+            out += U'\uFFFD';
+            continue;
+        }
+        const unsigned char* next = p;
+        bool valid = true;
+        for (int i = 0; i < more && valid; ++i, ++next) {
+            valid = (*next & 0xC0) == 0x80;
+            cp = (cp << 6) | (*next & 0x3F);
+        }
+        constexpr char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
+        if (!valid || cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+            out += U'\uFFFD';
+            continue;
+        }
+        out += cp;
+        p = next;
+    }
+    return out;
+}
+
+const char* Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+std::string NoDisplay()
+{
+    const char* reason = "DISPLAY is not set";
+    std::string where;
+    if (const char* x = Env("DISPLAY"))
+        where = std::string("the X server ") + x + " cannot be reached";
+    else if (const char* wayland = Env("WAYLAND_DISPLAY"))
+        where = std::string("the Wayland display ") + wayland + " cannot be reached";
+    return "cannot open a window: no display is available (" + (where.empty() ? reason : where) + ")";
+}
+
+// A driver named in SDL_VIDEODRIVER is the user's choice and wins; returns whether there was one.
+// Otherwise only the desktop's window system will do: with no display at all SDL would fall back
+// to an invisible offscreen window, and trying Wayland without it prints to stderr.
+bool ChooseVideoDriver()
+{
+    if (Env("SDL_VIDEODRIVER"))
+        return true;
+#if defined(__unix__) && !defined(__ANDROID__)
+    if (Env("DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (Env("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else
+        throw Exception(NoDisplay());
+#endif
+    return false;
+}
+
+}
+
+struct TSdl2Backend::TImpl {
+    std::map<int, TWindowState> Windows; // by SDL's window id, which is ours too
+    TShiftState Buttons = 0; // mouse buttons held, as the events told us
+    bool CloseJustDelivered = false;
+
+    TWindowState* Find(int window)
+    {
+        const auto it = Windows.find(window);
+        return it == Windows.end() ? nullptr : &it->second;
+    }
+
+    // False for the events the layer does not need; the caller then waits on.
+    bool Translate(const SDL_Event& e, TBackendEvent& out);
+    bool TranslateWindowEvent(const SDL_WindowEvent& e, TBackendEvent& out);
+};
+
+TSdl2Backend::TSdl2Backend()
+    : m_impl(std::make_unique<TImpl>())
+{
+    // A GL-backed framebuffer would recreate the X window on the first surface fetch.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without it SDL drops a press that comes within moments of the window gaining focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A desktop tool window: leave the compositor and the screensaver alone.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Closing a window is the layer's decision (it may refuse); a quit request then comes
+    // only from outside, such as SIGINT or SIGTERM.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    const bool userChoice = ChooseVideoDriver();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw Exception(userChoice ? "cannot open a window: " + SdlError() : NoDisplay());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!userChoice && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Exception(NoDisplay());
+    }
+}
+
+TSdl2Backend::~TSdl2Backend()
+{
+    for (auto& [id, state] : m_impl->Windows) {
+        SDL_FreeSurface(state.Shadow);
+        SDL_DestroyWindow(state.Window);
+    }
+    SDL_Quit();
+}
+
+int TSdl2Backend::CreateWindow(const TWindowParams& params)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (params.Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window
+        = SDL_CreateWindow(params.Title.c_str(), params.Left, params.Top, params.Width, params.Height, flags);
+    if (!window)
+        throw Exception("cannot create the window '" + params.Title + "': " + SdlError());
+    if (params.IconPixels && params.IconSize > 0) {
+        // SDL copies the pixels, so handing it the caller's buffer is safe.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(params.IconPixels),
+            params.IconSize, params.IconSize, 32, params.IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    const int id = static_cast<int>(SDL_GetWindowID(window));
+    m_impl->Windows[id] = TWindowState { window };
+    return id;
+}
+
+void TSdl2Backend::DestroyWindow(int window)
+{
+    const auto it = m_impl->Windows.find(window);
+    if (it == m_impl->Windows.end())
+        return;
+    SDL_FreeSurface(it->second.Shadow);
+    SDL_DestroyWindow(it->second.Window);
+    m_impl->Windows.erase(it);
+}
+
+void TSdl2Backend::ShowWindow(int window, bool visible)
+{
+    if (TWindowState* state = m_impl->Find(window))
+        (visible ? SDL_ShowWindow : SDL_HideWindow)(state->Window);
+}
+
+void TSdl2Backend::SetWindowTitle(int window, const std::string& title)
+{
+    if (TWindowState* state = m_impl->Find(window))
+        SDL_SetWindowTitle(state->Window, title.c_str());
+}
+
+TRect TSdl2Backend::FrameExtents(int window)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    TWindowState* state = m_impl->Find(window);
+    if (!state || SDL_GetWindowBordersSize(state->Window, &top, &left, &bottom, &right) != 0)
+        return {};
+    return { left, top, right, bottom };
+}
+
+void TSdl2Backend::SetClientSize(int window, int width, int height)
+{
+    if (TWindowState* state = m_impl->Find(window))
+        SDL_SetWindowSize(state->Window, width, height);
+}
+
+TSize TSdl2Backend::ClientSize(int window)
+{
+    TSize size;
+    if (TWindowState* state = m_impl->Find(window))
+        SDL_GetWindowSize(state->Window, &size.Width, &size.Height);
+    return size;
+}
+
+TSurface TSdl2Backend::Surface(int window)
+{
+    TWindowState* state = m_impl->Find(window);
+    SDL_Surface* surface = state ? SDL_GetWindowSurface(state->Window) : nullptr;
+    if (!surface)
+        return {}; // nothing to draw into: every drawing clips to nothing
+    state->Width = surface->w;
+    state->Height = surface->h;
+    if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->pitch % 4 == 0) {
+        SDL_FreeSurface(std::exchange(state->Shadow, nullptr));
+        return { surface->w, surface->h, surface->pitch / 4, static_cast<uint32_t*>(surface->pixels) };
+    }
+    // Any other layout (an ARGB visual, a 16-bit screen) gets a 0x00RRGGBB copy that Present
+    // converts rectangle by rectangle; X11 with a 24-bit visual never takes this path.
+    if (!state->Shadow || state->Shadow->w != surface->w || state->Shadow->h != surface->h) {
+        SDL_FreeSurface(state->Shadow);
+        state->Shadow
+            = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!state->Shadow)
+            return {};
+    }
+    return { state->Shadow->w, state->Shadow->h, state->Shadow->pitch / 4,
+        static_cast<uint32_t*>(state->Shadow->pixels) };
+}
+
+void TSdl2Backend::Present(int window, std::span<const TRect> rects)
+{
+    TWindowState* state = m_impl->Find(window);
+    if (!state)
+        return;
+    const TRect bounds { 0, 0, state->Width, state->Height };
+    std::vector<SDL_Rect> clipped;
+    clipped.reserve(rects.size());
+    for (const TRect& r : rects) {
+        const TRect c = r.Intersect(bounds);
+        if (!c.IsEmpty())
+            clipped.push_back({ c.Left, c.Top, c.Width(), c.Height() });
+    }
+    if (clipped.empty())
+        return;
+    if (state->Shadow) {
+        // SDL still holds the surface it handed out last, even after it marked it stale.
+        SDL_Surface* target = SDL_GetWindowSurface(state->Window);
+        if (!target)
+            return;
+        for (SDL_Rect r : clipped) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(state->Shadow, &r, target, &to);
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(state->Window, clipped.data(), static_cast<int>(clipped.size()));
+}
+
+bool TSdl2Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
+{
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
+    for (;;) {
+        SDL_Event e;
+        int got;
+        if (timeoutMs < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            const Uint64 now = SDL_GetTicks64();
+            got = SDL_WaitEventTimeout(&e, now >= deadline ? 0 : static_cast<int>(deadline - now));
+        }
+        if (!got)
+            return false;
+        event = TBackendEvent {};
+        if (m_impl->Translate(e, event))
+            return true;
+    }
+}
+
+bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
+{
+    const bool afterClose = std::exchange(CloseJustDelivered, false);
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const TShiftState flag = ButtonFlag(e.button.button);
+        if (!flag || !Find(static_cast<int>(e.button.windowID)))
+            return false;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        Buttons = down ? Buttons | flag : Buttons & ~flag;
+        out.Kind = down ? TEventKind::MouseDown : TEventKind::MouseUp;
+        out.Window = static_cast<int>(e.button.windowID);
+        out.Button = flag == ssLeft ? TMouseButton::mbLeft
+            : flag == ssRight       ? TMouseButton::mbRight
+                                    : TMouseButton::mbMiddle;
+        out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
+        out.X = e.button.x;
+        out.Y = e.button.y;
+        out.Clicks = std::max<int>(e.button.clicks, 1);
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        if (!Find(static_cast<int>(e.motion.windowID)))
+            return false;
+        Buttons = ButtonMaskState(e.motion.state);
+        out.Kind = TEventKind::MouseMove;
+        out.Window = static_cast<int>(e.motion.windowID);
+        out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
+        out.X = e.motion.x; // outside the window, even negative, while captured
+        out.Y = e.motion.y;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.Key = KeyOf(e.key.keysym.sym);
+        if (out.Key == TKey::Unknown || !Find(static_cast<int>(e.key.windowID)))
+            return false;
+        out.Kind = e.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
+        out.Window = static_cast<int>(e.key.windowID);
+        out.Shift = static_cast<TShiftState>(ModifierState(e.key.keysym.mod) | Buttons);
+        out.Repeat = e.key.repeat != 0;
+        return true;
+    case SDL_TEXTINPUT:
+        if (!Find(static_cast<int>(e.text.windowID)))
+            return false;
+        out.Kind = TEventKind::Text;
+        out.Window = static_cast<int>(e.text.windowID);
+        out.Text = DecodeUtf8(e.text.text);
+        return !out.Text.empty();
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(e.window, out);
+    case SDL_QUIT:
+        // An SDL that still turns a closed last window into a quit as well must not close twice.
+        if (afterClose || Windows.empty())
+            return false;
+        out.Kind = TEventKind::Close;
+        out.Window = Windows.begin()->first;
+        CloseJustDelivered = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBackendEvent& out)
+{
+    out.Window = static_cast<int>(e.windowID);
+    if (!Find(out.Window))
+        return false;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        out.Kind = TEventKind::Close;
+        CloseJustDelivered = true;
+        return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        out.Kind = TEventKind::Resize;
+        out.Width = e.data1;
+        out.Height = e.data2;
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+        out.Kind = TEventKind::Expose;
+        return true;
+    case SDL_WINDOWEVENT_LEAVE:
+        out.Kind = TEventKind::MouseLeave;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        out.Kind = TEventKind::FocusIn;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        out.Kind = TEventKind::FocusOut;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TSdl2Backend::CaptureMouse(int window, bool on)
+{
+    // SDL captures for the window that has the mouse; a press already put it there.
+    if (m_impl->Find(window))
+        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+std::string TSdl2Backend::ClipboardText()
+{
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void TSdl2Backend::SetClipboardText(const std::string& text)
+{
+    SDL_SetClipboardText(text.c_str());
+}
+
+TSize TSdl2Backend::ScreenSize()
+{
+    SDL_Rect bounds {};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0)
+        return {};
+    return { bounds.w, bounds.h };
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "toolkit/backend/Backend.h"
+
+#include <memory>
+
+/// Real windows through SDL2, drawn in software into each window's own surface. One per program.
+class TSdl2Backend : public TBackend {
+public:
+    /// Starts SDL's video; throws Exception when there is no display to open windows on.
+    TSdl2Backend();
+    ~TSdl2Backend() override;
+    TSdl2Backend(const TSdl2Backend&) = delete;
+    TSdl2Backend& operator=(const TSdl2Backend&) = delete;
+
+    /// Creates a hidden window; throws Exception when SDL cannot create it.
+    int CreateWindow(const TWindowParams& params) override;
+    /// Destroys the window; its surface is gone with it.
+    void DestroyWindow(int window) override;
+    /// Maps or unmaps the window.
+    void ShowWindow(int window, bool visible) override;
+    /// Changes the title in the window's frame.
+    void SetWindowTitle(int window, const std::string& title) override;
+    /// The window manager's frame widths; zeros without a window manager.
+    TRect FrameExtents(int window) override;
+    /// Asks for a new client size; a Resize event follows once it took effect.
+    void SetClientSize(int window, int width, int height) override;
+    /// The client size as SDL last knew it.
+    TSize ClientSize(int window) override;
+
+    /// The window's SDL surface, 0x00RRGGBB; fetched again after each Resize.
+    TSurface Surface(int window) override;
+    /// Copies the given rectangles of the surface to the screen, clipped to it.
+    void Present(int window, std::span<const TRect> rects) override;
+
+    /// Blocks in SDL until a translated event arrives or the timeout passes.
+    bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
+
+    /// Keeps mouse events coming to the window while the pointer is outside it.
+    void CaptureMouse(int window, bool on) override;
+    /// The clipboard's text, or "" when it holds none.
+    std::string ClipboardText() override;
+    /// Puts text on the clipboard.
+    void SetClipboardText(const std::string& text) override;
+    /// The bounds of the primary display.
+    TSize ScreenSize() override;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};

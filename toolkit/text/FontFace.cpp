@@ -1,0 +1,433 @@
+#include "toolkit/text/FontFace.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Height 0 asks for the default size, as on the classic desktop; sizes are bounded so that
+// neither -INT_MIN nor a glyph bitmap of gigabytes can happen.
+constexpr int kDefaultEm = 13;
+constexpr int kMaxPixels = 512;
+
+// The font's own hinting, which FreeType's TrueType interpreter applies vertically only: crisp
+// baselines and x-heights at 11 to 13 pixels, shapes as designed, and a third faster to render
+// than the light auto-hinter, which looks the same at these sizes.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_NORMAL;
+
+struct TGlyph {
+    int Left = 0, Top = 0; // bitmap offset from the pen position on the baseline
+    int Width = 0, Height = 0;
+    int Advance = 0;
+    std::vector<uint8_t> Coverage; // Width * Height, 0 (none) to 255 (full ink)
+};
+
+int RoundPixels(FT_Pos pos26_6)
+{
+    return static_cast<int>((pos26_6 + 32) >> 6);
+}
+
+// Code points no font can map stand for text that was damaged on the way in.
+char32_t Sanitised(char32_t ch)
+{
+    return (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF ? U'\uFFFD' : ch;
+}
+
+uint32_t Blend(uint32_t dst, uint32_t src, int alpha)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((dst >> shift) & 0xFF), s = static_cast<int>((src >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(d + (s - d) * alpha / 255) << shift;
+    }
+    return out;
+}
+
+TGlyph CopyBitmap(const FT_Bitmap& bitmap)
+{
+    TGlyph glyph;
+    const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays > 1;
+    if (!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return glyph; // colour bitmaps are not drawn
+    glyph.Width = static_cast<int>(bitmap.width);
+    glyph.Height = static_cast<int>(bitmap.rows);
+    glyph.Coverage.resize(static_cast<size_t>(glyph.Width) * static_cast<size_t>(glyph.Height));
+    const int levels = gray ? bitmap.num_grays - 1 : 1;
+    const long pitch = bitmap.pitch;
+    for (int y = 0; y < glyph.Height; ++y) {
+        // A negative pitch stores the rows bottom-up.
+        const uint8_t* row
+            = bitmap.buffer + (pitch >= 0 ? y : glyph.Height - 1 - y) * (pitch >= 0 ? pitch : -pitch);
+        uint8_t* out = glyph.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(glyph.Width);
+        for (int x = 0; x < glyph.Width; ++x) {
+            const int value = gray ? row[x] : (row[x >> 3] >> (7 - (x & 7))) & 1;
+            out[x] = static_cast<uint8_t>(value * 255 / levels);
+        }
+    }
+    return glyph;
+}
+
+} // namespace
+
+struct TFontFace::Impl {
+    FT_Face Face = nullptr; // null for the stand-in face: it draws nothing
+    bool Embolden = false; // the family has no bold face, so bold is synthesised
+    int AscentPx = 0, DescentPx = 0;
+    int FallbackAdvance = 0;
+    std::string File;
+    std::unordered_map<char32_t, TGlyph> Glyphs;
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl()
+    {
+        if (Face)
+            FT_Done_Face(Face);
+    }
+
+    // Rendered once per code point; a code point the face lacks gets its .notdef glyph.
+    const TGlyph& Glyph(char32_t ch)
+    {
+        ch = Sanitised(ch);
+        if (const auto found = Glyphs.find(ch); found != Glyphs.end())
+            return found->second;
+        return Glyphs.emplace(ch, Render(ch)).first->second;
+    }
+
+    TGlyph Render(char32_t ch) const
+    {
+        TGlyph empty;
+        empty.Advance = FallbackAdvance;
+        if (!Face)
+            return empty;
+        const FT_UInt index = FT_Get_Char_Index(Face, ch);
+        const FT_Int32 flags = kLoadFlags | (FT_IS_SCALABLE(Face) ? FT_LOAD_NO_BITMAP : 0);
+        if (FT_Load_Glyph(Face, index, flags) != 0)
+            return empty;
+        FT_GlyphSlot slot = Face->glyph;
+        if (Embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_GlyphSlot_Embolden(slot);
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            return empty;
+        TGlyph glyph = CopyBitmap(slot->bitmap);
+        glyph.Left = slot->bitmap_left;
+        glyph.Top = slot->bitmap_top;
+        glyph.Advance = std::max(0, RoundPixels(slot->advance.x));
+        if (index == 0 && glyph.Advance == 0)
+            glyph.Advance = FallbackAdvance; // an empty .notdef still takes room
+        return glyph;
+    }
+};
+
+namespace {
+
+// The size TFont's height asks for: the em size in pixels when negative, the cell height
+// (ascent + descent) when positive.
+struct TSizeRequest {
+    int Pixels;
+    bool Cell;
+};
+
+TSizeRequest SizeOf(int height)
+{
+    if (height == 0)
+        return { kDefaultEm, false };
+    if (height < 0)
+        return { height < -kMaxPixels ? kMaxPixels : -height, false };
+    return { std::min(height, kMaxPixels), true };
+}
+
+// Sets the face's size and its line metrics; false when the face cannot take any size.
+bool ApplySize(TFontFace::Impl& impl, TSizeRequest size)
+{
+    FT_Face face = impl.Face;
+    if (!FT_IS_SCALABLE(face)) {
+        if (face->num_fixed_sizes <= 0)
+            return false;
+        int best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i)
+            if (std::abs(face->available_sizes[i].height - size.Pixels)
+                < std::abs(face->available_sizes[best].height - size.Pixels))
+                best = i;
+        if (FT_Select_Size(face, best) != 0)
+            return false;
+    } else if (size.Cell) {
+        FT_Size_RequestRec request {};
+        request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+        request.height = FT_Long { size.Pixels } * 64;
+        if (FT_Request_Size(face, &request) != 0)
+            return false;
+    } else if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size.Pixels)) != 0) {
+        return false;
+    }
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    const long ascender = face->ascender, span = long { face->ascender } - face->descender;
+    if (size.Cell && FT_IS_SCALABLE(face) && span > 0 && ascender >= 0 && ascender <= span) {
+        // Split the requested cell in the design's proportion, so the line box is exactly it.
+        impl.AscentPx = static_cast<int>((size.Pixels * ascender * 2 + span) / (span * 2));
+        impl.DescentPx = size.Pixels - impl.AscentPx;
+    } else {
+        impl.AscentPx = std::max(0, RoundPixels(metrics.ascender));
+        impl.DescentPx = std::max(0, RoundPixels(-metrics.descender));
+    }
+    impl.FallbackAdvance = std::max(1, RoundPixels(metrics.y_ppem * 64) / 2);
+    return true;
+}
+
+// A face that draws nothing but still measures, so that text layout works without fonts.
+std::unique_ptr<TFontFace::Impl> StandIn(TSizeRequest size)
+{
+    auto impl = std::make_unique<TFontFace::Impl>();
+    const int em = size.Pixels;
+    impl->AscentPx = size.Cell ? size.Pixels * 4 / 5 : em - em / 5;
+    impl->DescentPx = size.Cell ? size.Pixels - impl->AscentPx : em / 4;
+    impl->FallbackAdvance = std::max(1, em / 2);
+    return impl;
+}
+
+// Reading fontconfig's configuration takes over 10 ms, so Prepare may start it on a worker
+// thread while the window opens; the first Get then waits for it. Nothing else touches
+// fontconfig until it is done, and the state is never destroyed, so the worker never outlives it.
+struct TFontconfigSetup {
+    bool Started = false;
+    std::future<bool> Pending;
+    std::optional<bool> Ready;
+};
+
+TFontconfigSetup& Setup()
+{
+    static TFontconfigSetup* setup = new TFontconfigSetup;
+    return *setup;
+}
+
+bool FontconfigReady()
+{
+    TFontconfigSetup& setup = Setup();
+    if (!setup.Ready)
+        setup.Ready = setup.Pending.valid() && setup.Pending.get();
+    return *setup.Ready;
+}
+
+void StartFontconfig(bool background)
+{
+    TFontconfigSetup& setup = Setup();
+    if (std::exchange(setup.Started, true))
+        return;
+    // Leak checkers would report fontconfig's configuration; a worker still reading it is waited for.
+    std::atexit([] {
+        if (FontconfigReady())
+            FcFini();
+    });
+    if (background)
+        setup.Pending = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+    else
+        setup.Ready = FcInit() == FcTrue;
+}
+
+// The first Get sets up FreeType (and fontconfig, unless Prepare did); faces are kept for the
+// life of the process. The registry is never destroyed, so a face stays valid even for code
+// that runs during static destruction.
+class TFontRegistry {
+public:
+    static TFontRegistry& Instance()
+    {
+        static TFontRegistry* registry = new TFontRegistry;
+        return *registry;
+    }
+
+    const TFontFace& Get(std::string_view family, int height, bool bold)
+    {
+        const auto found = m_faces.find(TKeyView { family, height, bold });
+        if (found != m_faces.end())
+            return *found->second;
+        auto face = std::make_unique<TFontFace>(Load(std::string(family), SizeOf(height), bold));
+        return *m_faces.emplace(TKey { std::string(family), height, bold }, std::move(face)).first->second;
+    }
+
+private:
+    using TKey = std::tuple<std::string, int, bool>;
+    using TKeyView = std::tuple<std::string_view, int, bool>;
+    struct TKeyLess {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const
+        {
+            return TKeyView { std::get<0>(a), std::get<1>(a), std::get<2>(a) }
+            < TKeyView { std::get<0>(b), std::get<1>(b), std::get<2>(b) };
+        }
+    };
+
+    TFontRegistry()
+    {
+        StartFontconfig(false);
+        m_fontconfig = FontconfigReady();
+        if (FT_Init_FreeType(&m_library) != 0)
+            m_library = nullptr;
+    }
+
+    // The file fontconfig maps the family to (its metric twin or the default sans), or an
+    // empty string when it knows no font at all.
+    static std::string Match(
+        const std::string& family, TSizeRequest size, bool bold, int& index, bool& embolden)
+    {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return {};
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size.Pixels);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match)
+            return {};
+        std::string file;
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+        FcBool synthetic = FcFalse;
+        embolden = FcPatternGetBool(match, FC_EMBOLDEN, 0, &synthetic) == FcResultMatch && synthetic;
+        FcPatternDestroy(match);
+        return file;
+    }
+
+    std::unique_ptr<TFontFace::Impl> Load(const std::string& family, TSizeRequest size, bool bold) const
+    {
+        if (!m_fontconfig || !m_library)
+            return StandIn(size);
+        int index = 0;
+        bool embolden = false;
+        std::string file = Match(family, size, bold, index, embolden);
+        if (file.empty())
+            return StandIn(size);
+        auto impl = std::make_unique<TFontFace::Impl>();
+        if (FT_New_Face(m_library, file.c_str(), index, &impl->Face) != 0) {
+            impl->Face = nullptr;
+            return StandIn(size);
+        }
+        if (!ApplySize(*impl, size))
+            return StandIn(size);
+        impl->Embolden = embolden;
+        impl->File = std::move(file);
+        return impl;
+    }
+
+    bool m_fontconfig = false;
+    FT_Library m_library = nullptr;
+    std::map<TKey, std::unique_ptr<TFontFace>, TKeyLess> m_faces;
+};
+
+} // namespace
+
+void TFontFace::Prepare()
+{
+    StartFontconfig(true);
+}
+
+const TFontFace& TFontFace::Get(std::string_view family, int height, bool bold)
+{
+    return TFontRegistry::Instance().Get(family, height, bold);
+}
+
+TFontFace::TFontFace(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{ }
+
+TFontFace::~TFontFace() = default;
+
+int TFontFace::Ascent() const
+{
+    return m_impl->AscentPx;
+}
+
+int TFontFace::Descent() const
+{
+    return m_impl->DescentPx;
+}
+
+int TFontFace::LineHeight() const
+{
+    return m_impl->AscentPx + m_impl->DescentPx;
+}
+
+int TFontFace::Advance(char32_t ch) const
+{
+    return m_impl->Glyph(ch).Advance;
+}
+
+int TFontFace::TextWidth(std::u32string_view text) const
+{
+    int64_t width = 0;
+    for (char32_t ch : text)
+        width += Advance(ch);
+    return static_cast<int>(std::min<int64_t>(width, INT32_MAX));
+}
+
+// Clicking the left half of a character puts the caret before it, the right half after it.
+int TFontFace::IndexAt(std::u32string_view text, int x) const
+{
+    int64_t pen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int advance = Advance(text[i]);
+        if (int64_t { x } * 2 < pen * 2 + advance)
+            return static_cast<int>(i);
+        pen += advance;
+    }
+    return static_cast<int>(text.size());
+}
+
+const std::string& TFontFace::FileName() const
+{
+    return m_impl->File;
+}
+
+// Each glyph's coverage blends the pixel into the surface; positions are 64-bit, so a pen
+// far off either side of the surface clips instead of overflowing.
+void TFontFace::Draw(
+    const TSurface& surface, const TRect& clip, int x, int y, std::u32string_view text, uint32_t pixel) const
+{
+    if (clip.IsEmpty() || !m_impl->Face)
+        return;
+    int64_t pen = x;
+    const int64_t baseline = int64_t { y } + Ascent();
+    for (char32_t ch : text) {
+        const TGlyph& glyph = m_impl->Glyph(ch);
+        const int64_t left = pen + glyph.Left, top = baseline - glyph.Top;
+        pen += glyph.Advance;
+        const int64_t x0 = std::max<int64_t>(left, clip.Left),
+                      x1 = std::min<int64_t>(left + glyph.Width, clip.Right);
+        const int64_t y0 = std::max<int64_t>(top, clip.Top),
+                      y1 = std::min<int64_t>(top + glyph.Height, clip.Bottom);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        for (int64_t sy = y0; sy < y1; ++sy) {
+            const uint8_t* coverage = glyph.Coverage.data() + (sy - top) * glyph.Width;
+            uint32_t* row = surface.Row(static_cast<int>(sy));
+            for (int64_t sx = x0; sx < x1; ++sx) {
+                const int alpha = coverage[sx - left];
+                if (alpha == 255)
+                    row[sx] = pixel;
+                else if (alpha != 0)
+                    row[sx] = Blend(row[sx], pixel, alpha);
+            }
+        }
+    }
+}
