@@ -1,5 +1,6 @@
 // The floor for the program's start-up time: one SDL window filled with one colour, nothing else.
-// It sets the same hints as the SDL2 backend so the two start the same way.
+// It sets the same hints as the SDL2 backend so the two start the same way. Build it with
+//   g++ -O2 -std=c++20 bench/bare_sdl2.cpp $(sdl2-config --cflags --libs) -o bare_sdl2
 #include <SDL.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@ int main(int, char**)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_sdl2: %s\n", SDL_GetError());
         return 1;

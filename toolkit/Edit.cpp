@@ -75,11 +75,6 @@ int TEdit::FieldWidth() const
     return std::max(1, Width() - TextLeft() - kFrame - kRightMargin);
 }
 
-int TEdit::Advance(size_t index) const
-{
-    return Face().Advance(m_text[index]);
-}
-
 // The caret position nearest to x, counted from the left of the field (negative: scrolled out
 // to the left). The walk starts at the first visible character, so it costs what it covers.
 size_t TEdit::IndexAtX(int x) const
@@ -130,6 +125,8 @@ size_t TEdit::CharAtX(int x) const
 // Scrolls the least that shows the caret, and no further right than the end of the text needs.
 void TEdit::ScrollToCaret()
 {
+    const TFontFace& face = Face();
+    const auto advance = [&](size_t index) { return face.Advance(m_text[index]); };
     const int width = FieldWidth();
     m_first = std::min(m_first, m_text.size());
     if (m_caret < m_first) {
@@ -137,12 +134,12 @@ void TEdit::ScrollToCaret()
     } else {
         int64_t x = 0;
         for (size_t i = m_first; i < m_caret && x < width; ++i)
-            x += Advance(i);
+            x += advance(i);
         if (x >= width) {
             x = 0;
             m_first = m_caret;
-            while (m_first > 0 && x + Advance(m_first - 1) < width)
-                x += Advance(--m_first);
+            while (m_first > 0 && x + advance(m_first - 1) < width)
+                x += advance(--m_first);
         }
     }
     if (m_first == 0)
@@ -150,9 +147,9 @@ void TEdit::ScrollToCaret()
     // Text deleted at the end leaves room on the right: bring back what fits.
     int64_t tail = 0;
     for (size_t i = m_first; i < m_text.size() && tail < width; ++i)
-        tail += Advance(i);
-    while (m_first > 0 && tail + Advance(m_first - 1) < width)
-        tail += Advance(--m_first);
+        tail += advance(i);
+    while (m_first > 0 && tail + advance(m_first - 1) < width)
+        tail += advance(--m_first);
 }
 
 void TEdit::Paint()

@@ -22,6 +22,7 @@ protected:
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
+    /// Runs OnClick, as a click, Enter or Space does.
     void Click() override;
 
 protected:
@@ -45,12 +46,14 @@ class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
     ~TEdit() override;
+    /// The text, UTF-8: the edit's caption.
     const std::string& Text() const { return Caption(); }
     /// Replaces the text; the caret goes to the start. OnChange runs when the text differs.
     void SetText(std::string text) { SetCaption(std::move(text)); }
 
     /// The first selected code point, or the caret position when nothing is selected.
     int SelStart() const;
+    /// How many code points are selected.
     int SelLength() const;
     /// Puts the caret at `start` (clamped to the text) with nothing selected.
     void SetSelStart(int start);
@@ -58,14 +61,18 @@ public:
     void SetSelLength(int length);
     /// The selected text, UTF-8.
     std::string SelText() const;
+    /// Selects the whole text with the caret at its end.
     void SelectAll();
     /// Deletes the selected text.
     void ClearSelection();
+    /// Puts the selected text on the clipboard.
     void CopyToClipboard();
+    /// Puts the selected text on the clipboard and deletes it.
     void CutToClipboard();
     /// Replaces the selection with the clipboard's first line, control characters left out.
     void PasteFromClipboard();
 
+    /// Runs after every change of the text, typed or set.
     TNotifyEvent OnChange;
 
 protected:
@@ -87,7 +94,6 @@ private:
     int TextLeft() const;
     int TextTop() const;
     int FieldWidth() const;
-    int Advance(size_t index) const;
     size_t IndexAtX(int x) const;
     size_t CharAtX(int x) const;
     void ScrollToCaret();

@@ -30,6 +30,7 @@ struct ProbeWindow : ::testing::Test {
         ASSERT_TRUE(
             probe.WaitForPixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop, probe::kPatch))
             << "the first frame never showed";
+        start = Line("Start");
         // Keyboard focus follows the pointer without a window manager.
         probe.Move(client.X + 350, client.Y + 350);
         ASSERT_TRUE(probe.WaitForLine("MouseMove")) << probe.Stdout();
@@ -48,17 +49,18 @@ struct ProbeWindow : ::testing::Test {
     TProgram probe { xvfb.Display(), BACKEND_PROBE_PATH };
     TWindowId window = 0;
     TGeometry client;
+    std::string start; // what the probe says of its window once shown
 };
 
-TEST_F(ProbeWindow, MappedCentredWithTitleAndSize)
+TEST_F(ProbeWindow, MappedCentredWithTitleSizeAndIcon)
 {
     EXPECT_EQ(client.Title, probe::kTitle);
     EXPECT_EQ(client.Width, 700);
     EXPECT_EQ(client.Height, 725);
     EXPECT_EQ(client.X, 290); // (1280 - 700) / 2
     EXPECT_EQ(client.Y, 149); // (1024 - 725) / 2
-    EXPECT_EQ(Line("Start"), "Start screen=1280x1024 client=700x725 frame=0,0,0,0"); // no window manager
-    const std::vector<unsigned long> icon = probe.Property32(window, "_NET_WM_ICON");
+    EXPECT_EQ(start, "Start screen=1280x1024 client=700x725 frame=0,0,0,0"); // no window manager
+    const std::vector<uint32_t> icon = probe.Property32(window, "_NET_WM_ICON");
     ASSERT_EQ(icon.size(), 2u + 16 * 16);
     EXPECT_EQ(icon[0], 16u);
     EXPECT_EQ(icon[1], 16u);

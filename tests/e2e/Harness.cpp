@@ -340,20 +340,22 @@ TGeometry TProgram::Geometry(TWindowId window)
     return g;
 }
 
-std::vector<unsigned long> TProgram::Property32(TWindowId window, const std::string& name)
+std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& name)
 {
     auto* x = static_cast<Display*>(XDisplay());
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::vector<unsigned long> items;
+    std::vector<uint32_t> items;
     if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
             &type, &format, &count, &after, &data)
             == Success
         && data && format == 32) {
+        // Xlib hands 32-bit items over in longs, sign-extended.
         const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        items.assign(longs, longs + count);
+        for (unsigned long i = 0; i < count; ++i)
+            items.push_back(static_cast<uint32_t>(longs[i]));
     }
     XFree(data);
     return items;

@@ -57,8 +57,8 @@ public:
     TWindowId WaitForWindow(const std::string& title, int timeoutMs = 5000);
     /// Where the window's client area is on the screen, its size and title.
     TGeometry Geometry(TWindowId window);
-    /// A window property of 32-bit items (as Xlib hands them over, in longs), empty when unset.
-    std::vector<unsigned long> Property32(TWindowId window, const std::string& name);
+    /// A window property of 32-bit items, empty when unset.
+    std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
     uint32_t Pixel(int x, int y);
     /// Polls the pixel until it has the value; false when it did not in time.

@@ -287,6 +287,12 @@ private:
         if (!pattern)
             return {};
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        // The classic desktop's dialog font is narrow, close to Arial; fontconfig's default sans is
+        // much wider and would not fit captions laid out for it.
+        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family.c_str()),
+                reinterpret_cast<const FcChar8*>("MS Sans Serif"))
+            == 0)
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
         FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size.Pixels);

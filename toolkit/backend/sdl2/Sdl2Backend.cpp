@@ -339,7 +339,7 @@ void TSdl2Backend::Present(int window, std::span<const TRect> rects)
     if (clipped.empty())
         return;
     if (state->Shadow) {
-        // SDL still holds the surface it handed out last, even after it marked it stale.
+        // The layer draws into the copy, so SDL may renew its own surface here without harm.
         SDL_Surface* target = SDL_GetWindowSurface(state->Window);
         if (!target)
             return;

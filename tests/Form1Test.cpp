@@ -1,0 +1,327 @@
+#include "demo/Unit1.h"
+#include "toolkit/Application.h"
+#include "toolkit/backend/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Form1Test : ::testing::Test {
+    void SetUp() override
+    {
+        SelectedColor = 0x808080; // lives for the whole run, as in the program
+        app->CreateForm(&Form1);
+        Form1->Show();
+        app->ProcessMessages();
+        window = Form1->WindowId();
+    }
+    TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(window, x, y)); }
+    void Click(int x, int y, TMouseButton button = TMouseButton::mbLeft)
+    {
+        backend.Click(window, button, x, y);
+        app->ProcessMessages();
+    }
+    void ClickOn(TControl* c) { Click(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2); }
+    void Enter()
+    {
+        backend.Key(window, TKey::Return);
+        app->ProcessMessages();
+    }
+    // Replaces a field's text the way a user does, then presses Enter.
+    void TypeAndEnter(TEdit* edit, const std::string& text)
+    {
+        ClickOn(edit);
+        backend.Key(window, TKey::A, ssCtrl);
+        backend.Key(window, TKey::Delete);
+        backend.Type(window, text);
+        app->ProcessMessages();
+        ASSERT_EQ(edit->Text(), text);
+        Enter();
+    }
+    bool SwatchShows(TColor color) const
+    {
+        const TRect r = Form1->PaintBox1->BoundsRect();
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const bool frame = x == r.Left || y == r.Top || x == r.Right - 1 || y == r.Bottom - 1;
+                if (At(x, y) != (frame ? clBlack : color))
+                    return false;
+            }
+        return true;
+    }
+
+    THeadlessBackend backend;
+    std::unique_ptr<TApplication> app = std::make_unique<TApplication>(backend);
+    int window = 0;
+};
+
+TEST_F(Form1Test, StartsCentredWithThePickerAndAGreySwatch)
+{
+    const auto& state = backend.WindowState(window);
+    EXPECT_EQ(state.Params.Title, "vornColorPicker");
+    EXPECT_EQ(state.Width, 700);
+    EXPECT_EQ(state.Height, 725);
+    EXPECT_EQ(state.Params.Left, (1280 - 700) / 2);
+    EXPECT_EQ(state.Params.Top, (1024 - 725) / 2);
+    EXPECT_TRUE(state.Visible);
+    ASSERT_NE(Picker, nullptr);
+    EXPECT_EQ(Picker->Parent(), Form1);
+    EXPECT_EQ(Picker->Owner(), Form1);
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 649, 89));
+    EXPECT_EQ(Form1->Controls(Form1->ControlCount() - 1), Picker); // the topmost windowless control
+    EXPECT_EQ(At(10, 10), clWhite);
+    EXPECT_EQ(At(25, 15), 0x000050);
+    EXPECT_TRUE(SwatchShows(0x808080));
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Button1);
+}
+
+TEST(Form1Placement, CentringIsRaisedToZeroOnASmallScreen)
+{
+    THeadlessBackend backend;
+    backend.SetScreenSize({ 600, 800 });
+    TApplication app(backend);
+    app.CreateForm(&Form1);
+    EXPECT_EQ(Form1->Left(), 205); // until the first showing
+    EXPECT_EQ(Form1->Top(), 28);
+    Form1->Show();
+    EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Left, 0);
+    EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Top, (800 - 725) / 2);
+}
+
+TEST_F(Form1Test, ReleaseOnACellRepaintsOnlyTheSwatch)
+{
+    backend.ClearPresented(window);
+    Click(10 + 15, 10 + 5);
+    EXPECT_EQ(SelectedColor, 0x000050);
+    EXPECT_TRUE(SwatchShows(0x000050));
+    const auto presented = backend.PresentedRects(window);
+    ASSERT_FALSE(presented.empty());
+    for (const TRect& r : presented)
+        EXPECT_TRUE(Form1->PaintBox1->BoundsRect().Contains(r));
+
+    Click(10 + 639, 10 + 83, TMouseButton::mbRight);
+    EXPECT_TRUE(SwatchShows(0xFFFFFF));
+}
+
+TEST_F(Form1Test, ReleaseOffTheCellsLeavesTheSwatch)
+{
+    for (const TPoint p : { TPoint { 12, 50 }, TPoint { 14, 50 }, TPoint { 654, 50 }, TPoint { 100, 94 } }) {
+        backend.ClearPresented(window);
+        Click(p.X, p.Y);
+        EXPECT_TRUE(backend.PresentedRects(window).empty()) << p.X << ", " << p.Y;
+    }
+    EXPECT_TRUE(SwatchShows(0x808080));
+}
+
+TEST_F(Form1Test, SameCellTwiceRepaintsTheSwatchTwice)
+{
+    int paints = 0;
+    const TNotifyEvent paint = Form1->PaintBox1->OnPaint;
+    Form1->PaintBox1->OnPaint = [&](TObject* sender) {
+        ++paints;
+        paint(sender);
+    };
+    Click(10 + 15, 10 + 15);
+    Click(10 + 15, 10 + 15);
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(SwatchShows(0x500050));
+}
+
+TEST_F(Form1Test, ClosingEndsTheLoopAndFreesThePicker)
+{
+    backend.RequestClose(window);
+    app->Run();
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_FALSE(backend.WindowState(window).Visible);
+    ASSERT_NE(Picker, nullptr); // freed as the window is destroyed, not at closing
+    app.reset();
+    EXPECT_EQ(Picker, nullptr);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_FALSE(backend.HasWindow(window));
+}
+
+TEST_F(Form1Test, EnterAtStartClicksTheFocusedButtonOnly)
+{
+    bool previewed = false;
+    const TKeyPressEvent preview = Form1->OnKeyPress;
+    Form1->OnKeyPress = [&](TObject* sender, char32_t& key) {
+        previewed = true;
+        preview(sender, key);
+    };
+    backend.Key(window, TKey::Return);
+    TBackendEvent event;
+    ASSERT_TRUE(backend.WaitEvent(event, 0));
+    Form1->HandleEvent(event);
+    // "invalidate" ran: the whole picker waits for the paint cycle; no setting changed.
+    ASSERT_EQ(Form1->UpdateRegion().size(), 1u);
+    EXPECT_EQ(Form1->UpdateRegion().front(), Picker->BoundsRect());
+    EXPECT_FALSE(previewed);
+    app->ProcessMessages();
+    EXPECT_EQ(Picker->border(), 4);
+    EXPECT_EQ(Picker->Csquare(), 10);
+    EXPECT_EQ(Picker->borderlight(), 0xFFFFFF);
+    EXPECT_EQ(Picker->borderdark(), 0x000000);
+}
+
+TEST_F(Form1Test, FieldsApplyTheirValueOnEnter)
+{
+    struct Case {
+        TEdit* TForm1::*edit;
+        const char* text;
+        int32_t (*read)();
+        int32_t expected;
+    };
+    const auto border = [] { return int32_t { Picker->border() }; };
+    const auto pitch = [] { return int32_t { Picker->Csquare() }; };
+    const auto light = [] { return Picker->borderlight(); };
+    const auto dark = [] { return Picker->borderdark(); };
+    const Case cases[] = {
+        { &TForm1::Edit4, "3", pitch, 5 },
+        { &TForm1::Edit4, "255", pitch, 10 },
+        { &TForm1::Edit4, "-1", pitch, 10 },
+        { &TForm1::Edit4, "256", pitch, 5 },
+        { &TForm1::Edit4, "12 ", pitch, 5 }, // trailing space: ignored
+        { &TForm1::Edit1, "0", border, 0 },
+        { &TForm1::Edit1, "12", border, 10 },
+        { &TForm1::Edit1, "266", border, 10 },
+        { &TForm1::Edit1, "256", border, 0 },
+        { &TForm1::Edit1, "2147483648", border, 0 }, // out of range: ignored
+        { &TForm1::Edit2, "$ff", light, 0x0000FF },
+        { &TForm1::Edit2, " 12", light, 12 },
+        { &TForm1::Edit2, "12 ", light, 12 },
+        { &TForm1::Edit2, "x1F", light, 31 },
+        { &TForm1::Edit2, "0x1F", light, 31 },
+        { &TForm1::Edit2, "abc", light, 31 },
+        { &TForm1::Edit2, "", light, 31 },
+        { &TForm1::Edit3, "-1", dark, -1 },
+        { &TForm1::Edit3, "$80000000", dark, INT32_MIN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        TypeAndEnter(Form1->*c.edit, c.text);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ((Form1->*c.edit)->Text(), c.text); // the field keeps what was typed
+    }
+}
+
+TEST_F(Form1Test, BevelColourAppliesAtOnce)
+{
+    ClickOn(Form1->Edit2);
+    backend.Key(window, TKey::A, ssCtrl);
+    backend.Type(window, "$ff");
+    app->ProcessMessages();
+    backend.Key(window, TKey::Return);
+    TBackendEvent event;
+    // Handle the Enter alone, without a paint cycle after it.
+    ASSERT_TRUE(backend.WaitEvent(event, 0));
+    Form1->HandleEvent(event);
+    EXPECT_EQ(At(10, 10), clRed);
+    EXPECT_EQ(At(10, 98), clBlack); // the dark side is untouched
+    EXPECT_FALSE(Form1->HasUpdateRegion());
+}
+
+TEST_F(Form1Test, EnterWithACheckBoxFocusedDoesNothing)
+{
+    ClickOn(Form1->Edit4);
+    backend.Type(window, "7"); // "107" after the caret: would clamp to 10 anyway
+    app->ProcessMessages();
+    ClickOn(Form1->CheckBox2); // unticks it, and takes the focus
+    ClickOn(Form1->CheckBox2);
+    ASSERT_EQ(Form1->ActiveControl(), Form1->CheckBox2);
+    ASSERT_TRUE(Form1->CheckBox2->Checked());
+    Form1->Edit4->SetText("6");
+    Enter();
+    EXPECT_EQ(Picker->Csquare(), 10);
+    EXPECT_TRUE(Form1->CheckBox2->Checked());
+}
+
+TEST_F(Form1Test, DepthButtonsResizeAndClampThePitch)
+{
+    ClickOn(Form1->SpeedButton3);
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 49, 29));
+    TypeAndEnter(Form1->Edit4, "40");
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 169, 89));
+    ClickOn(Form1->SpeedButton5);
+    EXPECT_EQ(Picker->Csquare(), 10);
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 649, 89));
+    ClickOn(Form1->SpeedButton3);
+    EXPECT_EQ(Picker->Csquare(), 10);
+    EXPECT_TRUE(Form1->SpeedButton3->Down());
+    EXPECT_FALSE(Form1->SpeedButton5->Down());
+    // The window's background shows where the wide picker was.
+    EXPECT_EQ(At(300, 50), clSilver);
+}
+
+TEST_F(Form1Test, VerticalTwiceStaysDown)
+{
+    ClickOn(Form1->SpeedButton2);
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 89, 649));
+    EXPECT_FALSE(Form1->SpeedButton1->Down());
+    ClickOn(Form1->SpeedButton2);
+    EXPECT_TRUE(Form1->SpeedButton2->Down());
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 89, 649));
+    EXPECT_EQ(At(10 + 5, 10 + 15), 0x000050); // the second cell of the first column
+    ClickOn(Form1->SpeedButton1);
+    EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 649, 89));
+}
+
+TEST_F(Form1Test, OwnPaletteAndBack)
+{
+    ClickOn(Form1->SpeedButton3);
+    ClickOn(Form1->CheckBox3);
+    EXPECT_EQ(At(10 + 5, 10 + 5), 0xFFFFFF);
+    EXPECT_EQ(At(10 + 35, 10 + 15), 0xD0D0D0);
+    ClickOn(Form1->SpeedButton4); // the window's table stays across depths
+    EXPECT_EQ(&Picker->ActiveLevels(), &OwnPalette);
+    ClickOn(Form1->SpeedButton3);
+    ClickOn(Form1->CheckBox3);
+    EXPECT_EQ(At(10 + 5, 10 + 5), 0x000000);
+    EXPECT_EQ(At(10 + 35, 10 + 15), 0xFFFFFF);
+}
+
+TEST_F(Form1Test, DisabledOrHiddenPickerSelectsNothing)
+{
+    ClickOn(Form1->CheckBox2);
+    EXPECT_FALSE(Picker->Enabled());
+    Click(10 + 15, 10 + 5);
+    EXPECT_TRUE(SwatchShows(0x808080));
+    EXPECT_EQ(At(25, 15), 0x000050); // drawn as before
+
+    ClickOn(Form1->CheckBox2);
+    ClickOn(Form1->CheckBox1);
+    EXPECT_FALSE(Picker->Visible());
+    EXPECT_EQ(At(25, 15), clSilver);
+    ClickOn(Form1->Button1); // "invalidate" has no effect on a hidden picker
+    EXPECT_FALSE(Form1->HasUpdateRegion());
+    Click(10 + 15, 10 + 5);
+    EXPECT_TRUE(SwatchShows(0x808080));
+    ClickOn(Form1->CheckBox1);
+    EXPECT_EQ(At(25, 15), 0x000050);
+}
+
+TEST_F(Form1Test, TabMovesThroughTheFieldsInOrder)
+{
+    backend.Key(window, TKey::Tab);
+    app->ProcessMessages();
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
+    backend.Type(window, "7"); // Tab selected all of "4"
+    Enter();
+    EXPECT_EQ(Form1->Edit1->Text(), "7");
+    EXPECT_EQ(Picker->border(), 7);
+    for (TWinControl* next : std::initializer_list<TWinControl*> { Form1->Edit2, Form1->Edit3, Form1->Edit4,
+             Form1->CheckBox1, Form1->CheckBox2, Form1->CheckBox3, Form1->Button1 }) {
+        backend.Key(window, TKey::Tab);
+        app->ProcessMessages();
+        EXPECT_EQ(Form1->ActiveControl(), next);
+    }
+    backend.Key(window, TKey::Tab, ssShift);
+    app->ProcessMessages();
+    EXPECT_EQ(Form1->ActiveControl(), Form1->CheckBox3);
+    ClickOn(Form1->SpeedButton2); // windowless: the focus stays
+    EXPECT_EQ(Form1->ActiveControl(), Form1->CheckBox3);
+}
+
+} // namespace

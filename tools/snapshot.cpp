@@ -1,0 +1,132 @@
+// snapshot OUT.png [ACTION]...
+// Builds the main window on the headless backend, replays the actions in order and writes the
+// window's client area as a PNG. Actions:
+//   click:X,Y  rclick:X,Y  mclick:X,Y   a press and release of the left, right or middle button
+//   key:NAME                              Return, Tab, Space, Back, Delete, Home, End, Left, Right
+//   ctrl:LETTER                           a letter with Ctrl held, e.g. ctrl:A
+//   type:TEXT                             typed text
+#include "demo/Unit1.h"
+#include "toolkit/Application.h"
+#include "toolkit/backend/headless/HeadlessBackend.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool WritePng(const char* path, const THeadlessBackend& backend, int window)
+{
+    const auto& state = backend.WindowState(window);
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(state.Width), static_cast<png_uint_32>(state.Height), 8,
+        PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(state.Width) * 3);
+    for (int y = 0; y < state.Height; ++y) {
+        for (int x = 0; x < state.Width; ++x) {
+            const uint32_t p = backend.Pixel(window, x, y);
+            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+TKey KeyNamed(const std::string& name)
+{
+    static const struct {
+        const char* Name;
+        TKey Key;
+    } kKeys[] = { { "Return", TKey::Return }, { "Tab", TKey::Tab }, { "Space", TKey::Space },
+        { "Back", TKey::Back }, { "Delete", TKey::Delete }, { "Home", TKey::Home }, { "End", TKey::End },
+        { "Left", TKey::Left }, { "Right", TKey::Right }, { "Escape", TKey::Escape } };
+    for (const auto& k : kKeys)
+        if (name == k.Name)
+            return k.Key;
+    return TKey::Unknown;
+}
+
+bool Replay(THeadlessBackend& backend, int window, const std::string& action)
+{
+    const auto colon = action.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string verb = action.substr(0, colon), arg = action.substr(colon + 1);
+    int x = 0, y = 0;
+    if (verb == "click" || verb == "rclick" || verb == "mclick") {
+        if (std::sscanf(arg.c_str(), "%d,%d", &x, &y) != 2)
+            return false;
+        backend.Click(window,
+            verb == "click"        ? TMouseButton::mbLeft
+                : verb == "rclick" ? TMouseButton::mbRight
+                                   : TMouseButton::mbMiddle,
+            x, y);
+    } else if (verb == "key") {
+        const TKey key = KeyNamed(arg);
+        if (key == TKey::Unknown)
+            return false;
+        backend.Key(window, key);
+    } else if (verb == "ctrl") {
+        if (arg.size() != 1 || arg[0] < 'A' || arg[0] > 'Z')
+            return false;
+        backend.Key(window, static_cast<TKey>(arg[0]), ssCtrl);
+    } else if (verb == "type") {
+        backend.Type(window, arg);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: snapshot OUT.png [click:X,Y | rclick:X,Y | mclick:X,Y | key:NAME | "
+                             "ctrl:LETTER | type:TEXT]...\n");
+        return 2;
+    }
+    try {
+        THeadlessBackend backend;
+        TApplication application(backend);
+        application.CreateForm(&Form1);
+        Form1->Show();
+        application.ProcessMessages();
+        const int window = Form1->WindowId();
+        for (int i = 2; i < argc; ++i) {
+            if (!Replay(backend, window, argv[i])) {
+                std::fprintf(stderr, "snapshot: cannot replay \"%s\"\n", argv[i]);
+                return 2;
+            }
+            application.ProcessMessages();
+        }
+        if (!WritePng(argv[1], backend, window)) {
+            std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "snapshot: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
