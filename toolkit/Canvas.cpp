@@ -4,6 +4,7 @@
 #include "toolkit/text/Utf8.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 void TCanvas::Bind(const TSurface& surface, TPoint origin, const TRect& clip)
@@ -25,6 +26,27 @@ void TCanvas::SetClip(const TRect& clip)
     m_clip = clip.Intersect({ 0, 0, m_surface.Width, m_surface.Height });
 }
 
+namespace {
+
+// Writes n copies of pixel from p on, two pixels per store once p is 8-byte aligned. GCC vectorises
+// neither std::fill_n of 32-bit values nor a plain loop at -O2; halving the stores helps at every level.
+inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
+{
+    if (n >= 4) {
+        if (reinterpret_cast<uintptr_t>(p) % 8 != 0) {
+            *p++ = pixel;
+            --n;
+        }
+        const uint64_t pair = uint64_t { pixel } << 32 | pixel;
+        for (; n >= 2; n -= 2, p += 2)
+            std::memcpy(p, &pair, sizeof pair); // one 8-byte store, without aliasing the pixels as uint64_t
+    }
+    for (; n > 0; --n)
+        *p++ = pixel;
+}
+
+} // namespace
+
 void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
 {
     x0 = std::max<int64_t>(x0 + m_origin.X, m_clip.Left);
@@ -33,13 +55,41 @@ void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixe
     y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
     if (x0 >= x1 || y0 >= y1)
         return;
-    const auto count = static_cast<size_t>(x1 - x0);
-    for (int64_t y = y0; y < y1; ++y) {
-        uint32_t* row = m_surface.Row(static_cast<int>(y)) + x0;
-        // A plain loop: GCC turns it into vector stores, which std::fill_n of 32-bit values is not.
-        for (size_t i = 0; i < count; ++i)
-            row[i] = pixel;
+    // Locals, so the stores into the pixels cannot be taken to change the surface's fields.
+    const auto count = static_cast<size_t>(x1 - x0), stride = static_cast<size_t>(m_surface.Stride);
+    uint32_t* const first = m_surface.Row(static_cast<int>(y0)) + x0;
+    const auto rows = static_cast<size_t>(y1 - y0);
+    if (count == 1) { // a vertical line
+        for (size_t i = 0; i < rows; ++i)
+            first[i * stride] = pixel;
+        return;
     }
+    for (size_t i = 0; i < rows; ++i)
+        FillSpan(first + i * stride, count, pixel);
+}
+
+void TCanvas::FillStrip(int left, int top, int cellWidth, int height, std::span<const uint32_t> pixels)
+{
+    Ready();
+    if (cellWidth <= 0 || height <= 0 || pixels.empty())
+        return;
+    const int64_t sx = int64_t { left } + m_origin.X, sy = int64_t { top } + m_origin.Y;
+    const int64_t width = int64_t { cellWidth } * static_cast<int64_t>(pixels.size());
+    const int64_t x0 = std::max<int64_t>(sx, m_clip.Left), x1 = std::min<int64_t>(sx + width, m_clip.Right);
+    const int64_t y0 = std::max<int64_t>(sy, m_clip.Top), y1 = std::min<int64_t>(sy + height, m_clip.Bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // The first row cell by cell; every other row is a copy of it, at the speed of memcpy.
+    uint32_t* const first = m_surface.Row(static_cast<int>(y0));
+    for (int64_t x = x0; x < x1;) {
+        const int64_t cell = (x - sx) / cellWidth;
+        const int64_t next = std::min(sx + (cell + 1) * cellWidth, x1);
+        FillSpan(first + x, static_cast<size_t>(next - x), pixels[static_cast<size_t>(cell)]);
+        x = next;
+    }
+    const auto bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    for (int64_t y = y0 + 1; y < y1; ++y)
+        std::memcpy(m_surface.Row(static_cast<int>(y)) + x0, first + x0, bytes);
 }
 
 void TCanvas::MoveTo(int x, int y)

@@ -3,6 +3,7 @@
 #include "toolkit/Graphics.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 class TControl;
@@ -51,6 +52,9 @@ public:
 
     /// [x0, x1) x [y0, y1) in canvas coordinates, clipped in 64 bits so no coordinate can overflow.
     void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+    /// Cells side by side, each cellWidth x height: cell k covers [left + k * cellWidth, left + (k + 1) *
+    /// cellWidth) x [top, top + height) in the framebuffer pixel pixels[k], as one FillRect per cell would.
+    void FillStrip(int left, int top, int cellWidth, int height, std::span<const uint32_t> pixels);
 
 protected:
     /// Called before drawing when nothing is bound; a control's canvas binds itself here.

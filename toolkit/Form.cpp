@@ -129,15 +129,81 @@ TSize TForm::ControlExtent() const
 
 void TForm::SetScrollPos(TPoint pos)
 {
-    const TSize extent = ControlExtent();
-    pos.X = std::clamp(pos.X, 0, std::max(0, extent.Width - ClientWidth()));
-    pos.Y = std::clamp(pos.Y, 0, std::max(0, extent.Height - ClientHeight()));
+    RefreshScrollBars();
+    const TPoint max = m_bars.MaxPos();
+    pos.X = std::clamp(pos.X, 0, max.X);
+    pos.Y = std::clamp(pos.Y, 0, max.Y);
     if (pos == m_scroll)
         return;
     m_scroll = pos;
     for (int i = 0; i < ControlCount(); ++i)
         Controls(i)->DropCanvasTarget();
     InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
+}
+
+void TForm::RefreshScrollBars()
+{
+    const ScrollBars::TLayout bars
+        = ScrollBars::Compute({ ClientWidth(), ClientHeight() }, m_autoScroll ? ControlExtent() : TSize {});
+    if (m_barsKnown && bars == m_bars)
+        return;
+    const bool viewChanged = !m_barsKnown || bars.View != m_bars.View || bars.Horizontal != m_bars.Horizontal
+        || bars.Vertical != m_bars.Vertical;
+    m_bars = bars;
+    m_barsKnown = true;
+    const TPoint max = m_bars.MaxPos();
+    const TPoint kept { std::clamp(m_scroll.X, 0, max.X), std::clamp(m_scroll.Y, 0, max.Y) };
+    if (kept != m_scroll || viewChanged) {
+        // Everything moves: the whole window is painted again.
+        m_scroll = kept;
+        for (int i = 0; i < ControlCount(); ++i)
+            Controls(i)->DropCanvasTarget();
+        InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
+        return;
+    }
+    // Only the extent changed: the thumbs move.
+    InvalidateWindowRect(m_bars.HorizontalBar);
+    InvalidateWindowRect(m_bars.VerticalBar);
+}
+
+bool TForm::ScrollBarPress(TPoint p)
+{
+    for (const bool horizontal : { true, false }) {
+        const int pos = horizontal ? m_scroll.X : m_scroll.Y;
+        const int view = horizontal ? m_bars.View.Width() : m_bars.View.Height();
+        int target = pos;
+        switch (ScrollBars::HitTest(m_bars, horizontal, pos, p)) {
+        case ScrollBars::TPart::None:
+            continue;
+        case ScrollBars::TPart::LineBack:
+            target = pos - ScrollBars::kLine;
+            break;
+        case ScrollBars::TPart::LineForward:
+            target = pos + ScrollBars::kLine;
+            break;
+        case ScrollBars::TPart::PageBack:
+            target = pos - view;
+            break;
+        case ScrollBars::TPart::PageForward:
+            target = pos + view;
+            break;
+        case ScrollBars::TPart::Thumb: {
+            const TRect thumb = ScrollBars::ThumbRect(m_bars, horizontal, pos);
+            m_thumbDrag = horizontal ? 1 : 2;
+            m_thumbGrab = horizontal ? p.X - thumb.Left : p.Y - thumb.Top;
+            Backend().CaptureMouse(m_window, true);
+            break;
+        }
+        }
+        SetScrollPos(horizontal ? TPoint { target, m_scroll.Y } : TPoint { m_scroll.X, target });
+        return true;
+    }
+    return m_bars.Corner.Contains(p.X, p.Y);
+}
+
+TControl* TForm::TargetAt(TPoint p)
+{
+    return m_bars.View.Contains(p.X, p.Y) ? ControlAtPoint(p) : this;
 }
 
 void TForm::CreateWindow()
@@ -288,6 +354,14 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::KeyDown:
         KeyDownAt(event.Key, event.Shift);
         break;
+    case TEventKind::Wheel: {
+        // Three lines a notch; with Shift, or on a window that only scrolls sideways, along x.
+        RefreshScrollBars();
+        const bool sideways = (event.Shift & ssShift) || (!m_bars.Vertical && m_bars.Horizontal);
+        const int dx = (sideways ? event.Y : 0) + event.X, dy = sideways ? 0 : event.Y;
+        SetScrollPos({ m_scroll.X - dx * 3 * ScrollBars::kLine, m_scroll.Y - dy * 3 * ScrollBars::kLine });
+        break;
+    }
     case TEventKind::Text:
         TextInput(event.Text);
         break;
@@ -321,7 +395,10 @@ void TForm::Resized()
 
 void TForm::MouseDownAt(TMouseButton button, TShiftState shift, int x, int y, int clicks)
 {
-    TControl* target = ControlAtPoint({ x, y });
+    RefreshScrollBars();
+    if (!m_bars.View.Contains(x, y) && (button != TMouseButton::mbLeft || ScrollBarPress({ x, y })))
+        return;
+    TControl* target = TargetAt({ x, y });
     if (button == TMouseButton::mbLeft) {
         m_leftCapture = (target->ControlStyle() & csCaptureMouse) ? target : nullptr;
         if (m_leftCapture)
@@ -343,14 +420,25 @@ void TForm::MouseDownAt(TMouseButton button, TShiftState shift, int x, int y, in
 
 void TForm::MouseMoveAt(TShiftState shift, int x, int y)
 {
-    TControl* target = m_leftCapture ? m_leftCapture : ControlAtPoint({ x, y });
+    if (m_thumbDrag) {
+        const bool horizontal = m_thumbDrag == 1;
+        const int pos = ScrollBars::PosForThumb(m_bars, horizontal, (horizontal ? x : y) - m_thumbGrab);
+        SetScrollPos(horizontal ? TPoint { pos, m_scroll.Y } : TPoint { m_scroll.X, pos });
+        return;
+    }
+    TControl* target = m_leftCapture ? m_leftCapture : TargetAt({ x, y });
     const TPoint p = target->WindowToClient({ x, y });
     target->MouseMove(shift, To16(p.X), To16(p.Y));
 }
 
 void TForm::MouseUpAt(TMouseButton button, TShiftState shift, int x, int y)
 {
-    TControl* target = ControlAtPoint({ x, y });
+    if (button == TMouseButton::mbLeft && m_thumbDrag) {
+        m_thumbDrag = 0;
+        Backend().CaptureMouse(m_window, false);
+        return;
+    }
+    TControl* target = TargetAt({ x, y });
     if (button == TMouseButton::mbLeft && m_leftCapture) {
         target = std::exchange(m_leftCapture, nullptr); // wherever the release happens
         Backend().CaptureMouse(m_window, false);
@@ -434,10 +522,17 @@ void TForm::PaintUpdateRegion()
         m_updateRegion.clear();
         return;
     }
+    RefreshScrollBars(); // when the bars come or go, the whole window is marked
     const std::vector<TRect> region = std::move(m_updateRegion);
     m_updateRegion.clear();
+    const bool bars = m_bars.Horizontal || m_bars.Vertical;
     for (const TRect& r : region) {
-        PaintArea(m_surface, r);
+        PaintArea(m_surface, r.Intersect(m_bars.View));
+        if (bars) {
+            Canvas().Bind(m_surface, {}, r);
+            ScrollBars::Paint(Canvas(), m_bars, m_scroll);
+            Canvas().Unbind();
+        }
         AddPresent(r);
     }
     Present();
@@ -450,8 +545,9 @@ void TForm::Paint()
 
 void TForm::BindImmediate(TCanvas& canvas, TPoint origin, const TRect& rect)
 {
-    if (!rect.IsEmpty() && m_surface.Pixels) {
-        canvas.Bind(m_surface, origin, rect);
+    RefreshScrollBars();
+    if (const TRect shown = rect.Intersect(m_bars.View); !shown.IsEmpty() && m_surface.Pixels) {
+        canvas.Bind(m_surface, origin, shown);
         AddPresent(canvas.Clip());
     }
     if (std::find(m_immediateCanvases.begin(), m_immediateCanvases.end(), &canvas)

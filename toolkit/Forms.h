@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/Controls.h"
+#include "toolkit/ScrollBars.h"
 #include "toolkit/backend/Backend.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     void SetScrollPos(TPoint pos);
     /// How far the visible controls reach (right and bottom edges) in client coordinates.
     TSize ControlExtent() const;
+    /// The scroll bars as last laid out, and the part of the client area that shows controls.
+    const ScrollBars::TLayout& ScrollBarLayout() const { return m_bars; }
+    TRect ViewRect() const { return m_bars.View; }
 
     /// Creates the window at its first showing (centred if so placed) and shows it.
     void Show();
@@ -97,6 +101,12 @@ protected:
 private:
     void CreateWindow();
     void AddPresent(const TRect& r);
+    /// Lays the scroll bars out for the current extent and size; a change repaints the window.
+    void RefreshScrollBars();
+    /// A left press on a scroll bar: scrolls, or starts dragging the thumb. False off the bars.
+    bool ScrollBarPress(TPoint p);
+    /// The control a point of the client area reaches: none but the form itself on the bars.
+    TControl* TargetAt(TPoint p);
     void Present();
     static void AddRect(std::vector<TRect>& region, TRect r);
 
@@ -115,5 +125,9 @@ private:
     std::vector<TRect> m_presentRegion;
     std::vector<TCanvas*> m_immediateCanvases;
     TControl* m_leftCapture = nullptr;
+    ScrollBars::TLayout m_bars;
+    int m_thumbDrag = 0; // 1 horizontal, 2 vertical
+    int m_thumbGrab = 0; // where along the thumb it was taken
+    bool m_barsKnown = false;
     TWinControl* m_activeControl = nullptr;
 };

@@ -5,6 +5,7 @@
 //   key:NAME                              Return, Tab, Space, Back, Delete, Home, End, Left, Right
 //   ctrl:LETTER                           a letter with Ctrl held, e.g. ctrl:A
 //   type:TEXT                             typed text
+//   resize:W,H                            the user resizes the client area
 #include "demo/Unit1.h"
 #include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
@@ -91,6 +92,10 @@ bool Replay(THeadlessBackend& backend, int window, const std::string& action)
         backend.Key(window, static_cast<TKey>(arg[0]), ssCtrl);
     } else if (verb == "type") {
         backend.Type(window, arg);
+    } else if (verb == "resize") {
+        if (std::sscanf(arg.c_str(), "%d,%d", &x, &y) != 2 || x < 1 || y < 1 || x > 10000 || y > 10000)
+            return false;
+        backend.Resize(window, x, y);
     } else {
         return false;
     }
@@ -102,8 +107,9 @@ bool Replay(THeadlessBackend& backend, int window, const std::string& action)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: snapshot OUT.png [click:X,Y | rclick:X,Y | mclick:X,Y | key:NAME | "
-                             "ctrl:LETTER | type:TEXT]...\n");
+        std::fprintf(stderr,
+            "usage: snapshot OUT.png [click:X,Y | rclick:X,Y | mclick:X,Y | key:NAME | "
+            "ctrl:LETTER | type:TEXT | resize:W,H]...\n");
         return 2;
     }
     try {

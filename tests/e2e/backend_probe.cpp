@@ -72,6 +72,9 @@ std::string Describe(const TBackendEvent& e)
         return buf;
     case TEventKind::MouseLeave:
         return "MouseLeave";
+    case TEventKind::Wheel:
+        std::snprintf(buf, sizeof buf, "Wheel x=%d y=%d", e.X, e.Y);
+        return buf;
     case TEventKind::Close:
         return "Close";
     case TEventKind::Expose:

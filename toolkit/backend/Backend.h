@@ -15,23 +15,24 @@ struct TWindowParams {
     int Width = 0;
     int Height = 0;
     bool Resizable = true;
-    const uint32_t* IconPixels = nullptr;   // IconSize x IconSize, 0xAARRGGBB, row after row
+    const uint32_t* IconPixels = nullptr; // IconSize x IconSize, 0xAARRGGBB, row after row
     int IconSize = 0;
 };
 
 enum class TEventKind : uint8_t {
     None,
-    MouseDown,   // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
-    MouseUp,     // Button, Shift, X, Y
-    MouseMove,   // Shift, X, Y
-    MouseLeave,  // the pointer left the window
-    KeyDown,     // Key, Shift, Repeat
-    KeyUp,       // Key, Shift
-    Text,        // Text: typed characters as Unicode
-    Close,       // the user asked to close the window
-    Resize,      // Width, Height: the new client size; the window's surface must be fetched again
-    Expose,      // the window's contents were lost and must be presented again in full
-    FocusIn,     // the window became the keyboard focus
+    MouseDown, // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
+    MouseUp, // Button, Shift, X, Y
+    MouseMove, // Shift, X, Y
+    MouseLeave, // the pointer left the window
+    Wheel, // X, Y: notches turned, Y above 0 away from the user; Shift
+    KeyDown, // Key, Shift, Repeat
+    KeyUp, // Key, Shift
+    Text, // Text: typed characters as Unicode
+    Close, // the user asked to close the window
+    Resize, // Width, Height: the new client size; the window's surface must be fetched again
+    Expose, // the window's contents were lost and must be presented again in full
+    FocusIn, // the window became the keyboard focus
     FocusOut,
 };
 

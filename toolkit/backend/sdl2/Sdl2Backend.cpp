@@ -403,6 +403,17 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.X = e.motion.x; // outside the window, even negative, while captured
         out.Y = e.motion.y;
         return true;
+    case SDL_MOUSEWHEEL: {
+        if (!Find(static_cast<int>(e.wheel.windowID)))
+            return false;
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        out.Kind = TEventKind::Wheel;
+        out.Window = static_cast<int>(e.wheel.windowID);
+        out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
+        out.X = -e.wheel.x * flip; // SDL counts rightwards; a notch away from the user scrolls back
+        out.Y = e.wheel.y * flip;
+        return out.X != 0 || out.Y != 0;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Key = KeyOf(e.key.keysym.sym);
