@@ -9,8 +9,7 @@
 #include "demo/Unit1.h"
 #include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
-
-#include <png.h>
+#include "tools/PngFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,38 +18,6 @@
 #include <vector>
 
 namespace {
-
-bool WritePng(const char* path, const THeadlessBackend& backend, int window)
-{
-    const auto& state = backend.WindowState(window);
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(state.Width), static_cast<png_uint_32>(state.Height), 8,
-        PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(state.Width) * 3);
-    for (int y = 0; y < state.Height; ++y) {
-        for (int x = 0; x < state.Width; ++x) {
-            const uint32_t p = backend.Pixel(window, x, y);
-            row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
 
 TKey KeyNamed(const std::string& name)
 {
@@ -126,7 +93,9 @@ int main(int argc, char** argv)
             }
             application.ProcessMessages();
         }
-        if (!WritePng(argv[1], backend, window)) {
+        const auto& state = backend.WindowState(window);
+        const auto at = [&](int x, int y) { return backend.Pixel(window, x, y); };
+        if (!WritePng(argv[1], state.Width, state.Height, at)) {
             std::fprintf(stderr, "snapshot: cannot write %s\n", argv[1]);
             return 1;
         }
