@@ -94,13 +94,28 @@ void TvornColorPicker::Paint()
         canvas.LineTo(W - 1 - i, i);
     }
 
+    // Cells, one strip of side-by-side cells at a time: a blue level's row for cbHor, a red and green
+    // column's row for cbVert. Cells never overlap, so this covers each with its colour exactly as one
+    // FillRect per cell in index order would, and the brush ends with the last cell's colour as well.
     const bool vertical = m_grid.direction == Tcolorboxdir::cbVert;
-    for (int index = 0; index <= LastCellIndex(m_grid.depth); ++index) {
-        TCellInfo cell = GetCell(m_grid, static_cast<uint16_t>(index));
-        if (vertical)
-            std::swap(cell.X, cell.Y);
-        canvas.Brush().SetColor(cell.Color);
-        canvas.FillRect({ cell.X, cell.Y, cell.X + pitch, cell.Y + pitch });
+    const int levels = LevelCount(m_grid.depth), plane = levels * levels;
+    const int strips = vertical ? plane : levels, cellsPerStrip = vertical ? levels : plane;
+    std::array<uint32_t, 64> pixels {};
+    static_assert(8 * 8 <= pixels.size(), "a strip holds up to L * L cells");
+    for (int strip = 0; strip < strips; ++strip) {
+        TCellInfo first {};
+        for (int k = 0; k < cellsPerStrip; ++k) {
+            const int index = vertical ? strip + k * plane : k + strip * plane;
+            TCellInfo cell = GetCell(m_grid, static_cast<uint16_t>(index));
+            if (vertical)
+                std::swap(cell.X, cell.Y);
+            if (k == 0)
+                first = cell;
+            canvas.Brush().SetColor(cell.Color);
+            pixels[static_cast<size_t>(k)] = canvas.Brush().Pixel();
+        }
+        canvas.FillStrip(first.X, first.Y, pitch, pitch,
+            std::span<const uint32_t>(pixels.data(), static_cast<size_t>(cellsPerStrip)));
     }
 
     // The grid over each cell's first column and row. A host may have set a larger size; lines past

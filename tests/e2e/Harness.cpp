@@ -261,7 +261,11 @@ TXvfb::TXvfb(int width, int height, int depth)
         Stop(m_pid);
         throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
     }
-    m_display = ":" + number.substr(0, number.find('\n'));
+    // Built from a fill constructor: GCC 12 warns falsely (-Wrestrict) at -O2 on assigning or
+    // prepending the literal ":".
+    std::string display(1, ':');
+    display.append(number, 0, number.find('\n'));
+    m_display = std::move(display);
 }
 
 TXvfb::~TXvfb()
@@ -363,22 +367,37 @@ std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& 
 
 uint32_t TProgram::Pixel(int px, int py)
 {
+    const std::vector<uint32_t> one = Pixels(px, py, 1, 1);
+    return one.empty() ? 0xFFFFFFFF : one[0]; // off the screen: no colour matches it
+}
+
+std::vector<uint32_t> TProgram::Pixels(int px, int py, int width, int height)
+{
     auto* x = static_cast<Display*>(XDisplay());
-    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, DefaultRootWindow(x), px, py, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
-        return 0xFFFFFFFF; // off the screen: no colour matches it
-    const unsigned long pixel = XGetPixel(image, 0, 0);
+        return {};
     // Each channel scaled to 8 bits through the visual's masks: at depth 24 that is the pixel
     // itself, at depth 16 the nearest 8-bit value.
-    uint32_t value = 0;
     const Visual* visual = DefaultVisual(x, DefaultScreen(x));
-    for (const unsigned long mask : { visual->red_mask, visual->green_mask, visual->blue_mask }) {
-        const int shift = __builtin_ctzl(mask);
-        const unsigned long top = mask >> shift;
-        value = (value << 8) | static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+    const unsigned long masks[] = { visual->red_mask, visual->green_mask, visual->blue_mask };
+    std::vector<uint32_t> values;
+    values.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            uint32_t value = 0;
+            for (const unsigned long mask : masks) {
+                const int shift = __builtin_ctzl(mask);
+                const unsigned long top = mask >> shift;
+                value = (value << 8) | static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+            }
+            values.push_back(value);
+        }
     }
     XDestroyImage(image);
-    return value;
+    return values;
 }
 
 bool TProgram::WaitForPixel(int x, int y, uint32_t value, int timeoutMs)

@@ -61,6 +61,8 @@ public:
     std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
     uint32_t Pixel(int x, int y);
+    /// The screen's pixels of a rectangle as 0x00RRGGBB, row by row; empty when it is off the screen.
+    std::vector<uint32_t> Pixels(int x, int y, int width, int height);
     /// Polls the pixel until it has the value; false when it did not in time.
     bool WaitForPixel(int x, int y, uint32_t value, int timeoutMs = 3000);
 
