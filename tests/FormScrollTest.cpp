@@ -23,12 +23,7 @@ struct FormScroll : ::testing::Test {
     TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(window, x, y)); }
     void Wheel(int notches, TShiftState shift = 0)
     {
-        TBackendEvent e;
-        e.Kind = TEventKind::Wheel;
-        e.Window = window;
-        e.Y = notches;
-        e.Shift = shift;
-        backend.Post(e);
+        backend.Wheel(window, notches, shift);
         app.ProcessMessages();
     }
 

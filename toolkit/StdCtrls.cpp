@@ -37,7 +37,7 @@ void TLabel::Paint()
 }
 
 TButton::TButton(TComponent* AOwner)
-    : TWinControl(AOwner)
+    : TButtonControl(AOwner)
 {
     SetBounds(0, 0, 75, 25);
 }
@@ -52,19 +52,19 @@ void TButton::Paint()
     TCanvas& canvas = Canvas();
     const TRect r = ClientRect();
     Fill(canvas, r, Color());
-    if (m_pressed)
+    if (Pressed())
         DrawPushedEdge(canvas, r);
     else
         DrawRaisedEdge(canvas, r);
     canvas.Font() = Font();
     const TPoint at = CentredCaption(canvas, r, Caption());
-    const int shift = m_pressed ? 1 : 0; // the caption sinks with the face
+    const int shift = Pressed() ? 1 : 0; // the caption sinks with the face
     DrawCaption(canvas, at.X + shift, at.Y + shift, Caption(), Enabled());
     if (Focused())
         DrawFocusRect(canvas, Inset(r, 4));
 }
 
-void TButton::SetPressed(bool pressed)
+void TButtonControl::SetPressed(bool pressed)
 {
     if (pressed == m_pressed)
         return;
@@ -72,7 +72,7 @@ void TButton::SetPressed(bool pressed)
     Invalidate();
 }
 
-void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == TMouseButton::mbLeft) {
         m_tracking = true;
@@ -81,23 +81,29 @@ void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
-void TButton::MouseMove(TShiftState Shift, int X, int Y)
+void TButtonControl::MouseMove(TShiftState Shift, int X, int Y)
 {
     if (m_tracking)
         SetPressed(ClientRect().Contains(X, Y));
     TWinControl::MouseMove(Shift, X, Y);
 }
 
-void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const bool click = Button == TMouseButton::mbLeft && m_tracking && ClientRect().Contains(X, Y);
+    const bool pushed = Button == TMouseButton::mbLeft && m_tracking && ClientRect().Contains(X, Y);
     if (Button == TMouseButton::mbLeft) {
         m_tracking = false;
         SetPressed(false);
     }
     TWinControl::MouseUp(Button, Shift, X, Y);
-    if (click)
-        Click();
+    if (pushed)
+        Pushed(); // last: the handler may free the control
+}
+
+void TButtonControl::CaptureLost()
+{
+    m_tracking = false;
+    SetPressed(false);
 }
 
 bool TButton::DialogKey(TKey key, TShiftState shift)
@@ -108,14 +114,8 @@ bool TButton::DialogKey(TKey key, TShiftState shift)
     return true;
 }
 
-void TButton::CaptureLost()
-{
-    m_tracking = false;
-    SetPressed(false);
-}
-
 TCheckBox::TCheckBox(TComponent* AOwner)
-    : TWinControl(AOwner)
+    : TButtonControl(AOwner)
 {
     SetBounds(0, 0, 97, 17);
 }
@@ -145,7 +145,7 @@ void TCheckBox::Paint()
     Fill(canvas, ClientRect(), BackgroundOf(*this));
     const TRect box = TRect::FromSize(0, (Height() - kBoxSize) / 2, kBoxSize, kBoxSize);
     DrawSunkenEdge(canvas, box);
-    Fill(canvas, Inset(box, 2), m_pressed || !Enabled() ? clBtnFace : clWindow);
+    Fill(canvas, Inset(box, 2), Pressed() || !Enabled() ? clBtnFace : clWindow);
     if (m_checked) {
         const uint32_t ink = PixelOf(Enabled() ? clWindowText : clGrayText);
         for (int row = 0; row < 7; ++row)
@@ -163,52 +163,10 @@ void TCheckBox::Paint()
     }
 }
 
-void TCheckBox::SetPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    Invalidate();
-}
-
-void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    if (Button == TMouseButton::mbLeft) {
-        m_tracking = true;
-        SetPressed(true);
-    }
-    TWinControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TCheckBox::MouseMove(TShiftState Shift, int X, int Y)
-{
-    if (m_tracking)
-        SetPressed(ClientRect().Contains(X, Y));
-    TWinControl::MouseMove(Shift, X, Y);
-}
-
-void TCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    const bool toggle = Button == TMouseButton::mbLeft && m_tracking && ClientRect().Contains(X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        m_tracking = false;
-        SetPressed(false);
-    }
-    TWinControl::MouseUp(Button, Shift, X, Y);
-    if (toggle)
-        SetChecked(!m_checked);
-}
-
 bool TCheckBox::DialogKey(TKey key, TShiftState shift)
 {
     if (key != TKey::Space || (shift & (ssCtrl | ssAlt)))
         return false;
     SetChecked(!m_checked);
     return true;
-}
-
-void TCheckBox::CaptureLost()
-{
-    m_tracking = false;
-    SetPressed(false);
 }

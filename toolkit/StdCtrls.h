@@ -17,9 +17,34 @@ protected:
     void Paint() override;
 };
 
+/// A windowed control pushed with the left button: it looks pressed while the button is held over
+/// it and acts when the button is released inside it.
+class TButtonControl : public TWinControl {
+public:
+    explicit TButtonControl(TComponent* AOwner)
+        : TWinControl(AOwner)
+    { }
+
+protected:
+    /// The left button went down on the control and the pointer is over it.
+    bool Pressed() const { return m_pressed; }
+    /// The left button was pressed on the control and released inside it.
+    virtual void Pushed() = 0;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CaptureLost() override;
+
+private:
+    void SetPressed(bool pressed);
+
+    bool m_tracking = false; // the left button went down on the control
+    bool m_pressed = false; // ... and the pointer is over it
+};
+
 /// A push button: pressed look while the left button is held over it, a click on release inside,
 /// Enter or Space clicks it while it has the focus.
-class TButton : public TWinControl {
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* AOwner);
     /// Runs OnClick, as a click, Enter or Space does.
@@ -27,17 +52,8 @@ public:
 
 protected:
     void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Pushed() override { Click(); }
     bool DialogKey(TKey key, TShiftState shift) override;
-    void CaptureLost() override;
-
-private:
-    void SetPressed(bool pressed);
-
-    bool m_tracking = false; // the left button went down on the button
-    bool m_pressed = false; // ... and the pointer is over it
 };
 
 /// A single line of editable text. Text() is the control's caption; positions and lengths count
@@ -115,7 +131,7 @@ private:
 };
 
 /// A box with a caption that a click or Space toggles; OnClick runs after the new state is stored.
-class TCheckBox : public TWinControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TComponent* AOwner);
     bool Checked() const { return m_checked; }
@@ -124,16 +140,9 @@ public:
 
 protected:
     void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Pushed() override { SetChecked(!m_checked); }
     bool DialogKey(TKey key, TShiftState shift) override;
-    void CaptureLost() override;
 
 private:
-    void SetPressed(bool pressed);
-
     bool m_checked = false;
-    bool m_tracking = false;
-    bool m_pressed = false;
 };

@@ -156,6 +156,16 @@ void THeadlessBackend::MouseMove(int window, int x, int y, TShiftState shift)
     m_queue.push_back(e);
 }
 
+void THeadlessBackend::Wheel(int window, int notches, TShiftState shift)
+{
+    TBackendEvent e;
+    e.Kind = TEventKind::Wheel;
+    e.Window = window;
+    e.Y = notches;
+    e.Shift = shift | m_buttons;
+    m_queue.push_back(e);
+}
+
 void THeadlessBackend::Click(int window, TMouseButton button, int x, int y, TShiftState shift)
 {
     MouseDown(window, button, x, y, shift);

@@ -48,6 +48,8 @@ public:
     void MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift = 0, int clicks = 1);
     void MouseUp(int window, TMouseButton button, int x, int y, TShiftState shift = 0);
     void MouseMove(int window, int x, int y, TShiftState shift = 0);
+    /// Notches of the wheel; above 0 away from the user.
+    void Wheel(int window, int notches, TShiftState shift = 0);
     /// A press and release at one point.
     void Click(int window, TMouseButton button, int x, int y, TShiftState shift = 0);
     /// Press, release, press (second click), release at one point.
