@@ -25,13 +25,13 @@ constexpr TKind kKinds[] = {
     { "TSpeedButton", Make<TSpeedButton> },
 };
 
-TFont FontOf(const TFontSpec& spec)
+TFont FontOf(const TFontSpec& stored)
 {
     TFont font;
-    font.SetName(spec.Name);
-    font.SetHeight(spec.Height);
-    font.SetStyle(spec.Bold ? fsBold : 0);
-    font.SetColor(spec.Color);
+    font.SetName(stored.Name);
+    font.SetHeight(stored.Height);
+    font.SetStyle(stored.Bold ? fsBold : 0);
+    font.SetColor(stored.Color);
     return font;
 }
 
