@@ -10,8 +10,11 @@
 int main()
 {
     try {
-        TFontFace::Prepare(); // font set-up runs while the window system starts
         TSdl2Backend backend;
+        // Font set-up runs while the window opens, but only once the window system is up: its
+        // start-up may fork a helper, which must not happen while a second thread holds a lock
+        // (the child would wait for it forever), and every thread alive then slows it down.
+        TFontFace::Prepare();
         TApplication application(backend);
         Application->Initialize();
         Application->SetIcon(AppIconPixels(), kAppIconSize);

@@ -131,6 +131,9 @@ pid_t Spawn(
     if (pid > 0)
         return pid;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A group of its own, so that Stop also ends what the program forked (a helper it starts,
+    // or a forked child stuck before its exec), which would otherwise outlive the test.
+    setpgid(0, 0);
     if (getppid() != parent)
         _exit(127);
     const int in = open("/dev/null", O_RDONLY);
@@ -166,7 +169,8 @@ std::optional<int> Reap(pid_t pid, int timeoutMs)
 
 void Stop(pid_t pid)
 {
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL); // the child's group, see Spawn
+    kill(pid, SIGKILL); // in case it had not made its group yet
     Reap(pid, 5000);
 }
 
@@ -391,7 +395,8 @@ std::vector<uint32_t> TProgram::Pixels(int px, int py, int width, int height)
             for (const unsigned long mask : masks) {
                 const int shift = __builtin_ctzl(mask);
                 const unsigned long top = mask >> shift;
-                value = (value << 8) | static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+                value
+                    = (value << 8) | static_cast<uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
             }
             values.push_back(value);
         }

@@ -33,8 +33,11 @@ std::string ShiftNames(TShiftState shift)
               { ssRight, "right" }, { ssMiddle, "middle" }, { ssDouble, "double" } };
     std::string text;
     for (const auto& [flag, name] : names)
-        if (shift & flag)
-            text += (text.empty() ? "" : "+") + std::string(name);
+        if (shift & flag) {
+            if (!text.empty())
+                text += '+';
+            text += name;
+        }
     return text.empty() ? "-" : text;
 }
 

@@ -1,0 +1,478 @@
+// The real program on an X server of its own, no window manager: real X input through XTEST,
+// pixels read back from the screen and compared with what the headless backend draws for the
+// same input (the snapshot tool), so the SDL2 path is proven to show the same picture.
+
+#include "tests/e2e/Harness.h"
+
+#include <gtest/gtest.h>
+
+#ifdef SNAPSHOT_PATH
+#include <png.h>
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#ifdef VORNCOLORPICKER_PATH
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kTitle = "vornColorPicker";
+constexpr int kClientWidth = 700, kClientHeight = 725;
+constexpr uint32_t kFace = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0x000000, kGrey = 0x808080;
+
+// Half-open, in client coordinates.
+struct TArea {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+constexpr int kPickerLeft = 10, kPickerTop = 10;
+constexpr TArea kSwatch { 392, 512, 249, 65 };
+constexpr TArea kWholeWindow { 0, 0, kClientWidth, kClientHeight };
+// Everything the picker can cover at any setting, and nothing of the panel: its largest extent is
+// 661 x 101 across the top or 101 x 661 down the left, and the panel starts at x = 280, y = 216.
+constexpr TArea kPickerRegions[] = { { 0, 0, kClientWidth, 210 }, { 0, 0, 270, kClientHeight } };
+
+// Centres of the panel's controls, as a user aims.
+constexpr int kVertical[] = { 536 + 48, 256 + 16 };
+constexpr int kEightColours[] = { 536 + 48, 312 + 16 };
+constexpr int kEdit4[] = { 392 + 60, 328 + 12 };
+constexpr int kOwnPalette[] = { 392 + 6, 432 + 8 };
+constexpr int kNeutral[] = { 150, 650 }; // window background, away from every control
+
+// A spot inside the swatch's frame.
+constexpr int kSwatchInside[] = { kSwatch.Left + kSwatch.Width / 2, kSwatch.Top + kSwatch.Height / 2 };
+
+struct TImage {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels; // 0x00RRGGBB, row by row
+
+    uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
+};
+
+// Where two pictures differ inside an area: a count and the first few places, for a failure message.
+std::string Differences(const TImage& screen, const TImage& expected, const TArea& area)
+{
+    int count = 0;
+    std::string places;
+    for (int y = area.Top; y < area.Top + area.Height; ++y)
+        for (int x = area.Left; x < area.Left + area.Width; ++x)
+            if (screen.At(x, y) != expected.At(x, y) && ++count <= 5) {
+                char place[64];
+                std::snprintf(
+                    place, sizeof place, " (%d, %d) %06X not %06X", x, y, screen.At(x, y), expected.At(x, y));
+                places += place;
+            }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + places;
+}
+
+#ifdef SNAPSHOT_PATH
+TImage ReadPng(const std::string& path)
+{
+    TImage image;
+    png_image png {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return image;
+    png.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
+    std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return image;
+    }
+    for (uint32_t& p : pixels)
+        p &= 0xFFFFFF;
+    image.Width = static_cast<int>(png.width);
+    image.Height = static_cast<int>(png.height);
+    image.Pixels = std::move(pixels);
+    return image;
+}
+
+// The client area as the headless backend draws it after the same actions (the snapshot tool's
+// syntax, client coordinates).
+TImage Headless(const std::vector<std::string>& actions)
+{
+    const std::string path = (std::filesystem::temp_directory_path()
+        / ("e2e-snapshot-" + std::to_string(getpid()) + "-" + std::to_string(NowMs()) + ".png"))
+                                 .string();
+    std::vector<std::string> args { path };
+    args.insert(args.end(), actions.begin(), actions.end());
+    TProgram snapshot("", SNAPSHOT_PATH, args);
+    const std::optional<int> status = snapshot.WaitExit(20000);
+    TImage image;
+    if (status == 0)
+        image = ReadPng(path);
+    else
+        ADD_FAILURE() << "snapshot failed: " << snapshot.Stderr();
+    std::filesystem::remove(path);
+    return image;
+}
+#endif
+
+struct TCheckPoint {
+    int X, Y; // relative to the element
+    uint32_t Rgb;
+};
+
+// One Xvfb and one program per test, so ctest -j runs them side by side.
+struct ProgramWindow : ::testing::Test {
+    void SetUp() override
+    {
+        window = program.WaitForWindow(kTitle, 20000);
+        ASSERT_NE(window, 0u) << "no window; " << Whereabouts();
+        client = program.Geometry(window);
+        // The first frame: a cell of the picker and the swatch.
+        ASSERT_TRUE(WaitFor(kPickerLeft + 15, kPickerTop + 5, 0x500000, 20000))
+            << "the first frame never showed; " << Whereabouts();
+        ASSERT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], kGrey));
+        // Keyboard focus follows the pointer without a window manager.
+        Move(kNeutral[0], kNeutral[1]);
+    }
+
+    // For a failure message: whether the program still runs, and what it said.
+    std::string Whereabouts()
+    {
+        const std::optional<int> status = program.WaitExit(0);
+        std::string text = status ? "exited with " + std::to_string(*status) : "still running";
+        if (!status) {
+            std::ifstream wchan("/proc/" + std::to_string(program.Pid()) + "/wchan");
+            std::string where;
+            if (wchan >> where)
+                text += " (waiting in " + where + ")";
+        }
+        return text + "; stderr:\n" + program.Stderr();
+    }
+
+    // Client coordinates to the screen.
+    uint32_t At(int x, int y) { return program.Pixel(client.X + x, client.Y + y); }
+    bool WaitFor(int x, int y, uint32_t rgb, int timeoutMs = 5000)
+    {
+        return program.WaitForPixel(client.X + x, client.Y + y, rgb, timeoutMs);
+    }
+    void Move(int x, int y) { program.Move(client.X + x, client.Y + y); }
+    void Click(int x, int y, TButton button = TButton::Left)
+    {
+        program.Click(client.X + x, client.Y + y, button);
+    }
+    void ClickAt(const int (&point)[2]) { Click(point[0], point[1]); }
+
+    TImage Screen()
+    {
+        return { kClientWidth, kClientHeight,
+            program.Pixels(client.X, client.Y, kClientWidth, kClientHeight) };
+    }
+
+    // Polls until the screen shows the expected picture in every area; the differences if it never does.
+    std::string WaitForPicture(
+        const TImage& expected, std::initializer_list<TArea> areas, int timeoutMs = 5000)
+    {
+        if (expected.Width != kClientWidth || expected.Height != kClientHeight)
+            return "no expected picture";
+        const double end = NowMs() + timeoutMs;
+        std::string differences;
+        do {
+            const TImage screen = Screen();
+            differences.clear();
+            for (const TArea& area : areas)
+                differences += Differences(screen, expected, area);
+            if (differences.empty())
+                return differences;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (NowMs() < end);
+        return differences;
+    }
+
+    // The screen matches what the headless backend draws after the same actions.
+    void ExpectSameAsHeadless(const std::vector<std::string>& actions, std::initializer_list<TArea> areas)
+    {
+#ifdef SNAPSHOT_PATH
+        const TImage expected = Headless(actions);
+        const std::string differences = WaitForPicture(expected, areas);
+        EXPECT_EQ(differences, "") << "the screen is not the headless picture";
+#else
+        (void)actions;
+        (void)areas;
+        GTEST_SKIP() << "built without the snapshot tool";
+#endif
+    }
+
+    // Points of the picker, relative to its top-left corner, once its new picture is on screen.
+    void ExpectPicker(const std::vector<TCheckPoint>& points)
+    {
+        ASSERT_TRUE(
+            WaitFor(kPickerLeft + points.front().X, kPickerTop + points.front().Y, points.front().Rgb));
+        for (const TCheckPoint& p : points)
+            EXPECT_EQ(At(kPickerLeft + p.X, kPickerTop + p.Y), p.Rgb)
+                << "picker pixel " << p.X << ", " << p.Y;
+    }
+
+    // Input is handled in order: once a later click has visibly taken effect, every earlier one has
+    // been handled too. "8 color" shrinks the picker to 49 x 29 and uncovers the background.
+    void WaitUntilHandled()
+    {
+        Move(kNeutral[0], kNeutral[1]);
+        ClickAt(kEightColours);
+        ASSERT_TRUE(WaitFor(kPickerLeft + 100, kPickerTop + 50, kFace))
+            << "the later click never took effect";
+    }
+
+    TXvfb xvfb;
+    TProgram program { xvfb.Display(), VORNCOLORPICKER_PATH };
+    TWindowId window = 0;
+    TGeometry client;
+};
+
+TEST_F(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
+{
+    EXPECT_EQ(client.Title, kTitle);
+    EXPECT_EQ(client.Width, kClientWidth);
+    EXPECT_EQ(client.Height, kClientHeight);
+    EXPECT_EQ(client.X, (1280 - kClientWidth) / 2);
+    EXPECT_EQ(client.Y, (1024 - kClientHeight) / 2);
+    const std::vector<uint32_t> icon = program.Property32(window, "_NET_WM_ICON");
+    ASSERT_EQ(icon.size(), 2u + 32 * 32);
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+}
+
+TEST_F(ProgramWindow, StartPictureOfPickerAndSwatch)
+{
+    const TCheckPoint picker[] = {
+        { 0, 0, kWhite }, { 648, 0, kWhite }, { 3, 3, kWhite }, { 645, 3, kWhite }, // light bevel
+        { 0, 88, kBlack }, { 648, 88, kBlack }, { 3, 85, kBlack }, { 645, 85, kBlack }, // dark bevel
+        { 4, 4, kBlack }, { 14, 5, kBlack }, { 5, 14, kBlack }, { 644, 50, kBlack },
+        { 640, 84, kBlack }, // grid
+        { 5, 5, kBlack }, // cell 0
+        { 15, 5, 0x500000 }, // cell 1: the red level runs along the row
+        { 5, 15, 0x000050 }, // cell 64: the blue level runs down
+        { 639, 83, kWhite }, // cell 511
+        { 649, 0, kFace }, { 0, 89, kFace }, // just outside
+    };
+    for (const TCheckPoint& p : picker)
+        EXPECT_EQ(At(kPickerLeft + p.X, kPickerTop + p.Y), p.Rgb) << "picker pixel " << p.X << ", " << p.Y;
+    const int right = kSwatch.Width - 1, bottom = kSwatch.Height - 1;
+    const TCheckPoint swatch[] = {
+        { 0, 0, kBlack }, { right, 0, kBlack }, { 0, bottom, kBlack }, { right, bottom, kBlack },
+        { 124, 0, kBlack }, { 0, 32, kBlack }, { right, 32, kBlack }, { 124, bottom, kBlack }, // the frame
+        { 1, 1, kGrey }, { right - 1, bottom - 1, kGrey }, { 124, 32, kGrey }, // inside
+        { -1, -1, kFace }, { kSwatch.Width, kSwatch.Height, kFace }, // just outside
+    };
+    for (const TCheckPoint& p : swatch)
+        EXPECT_EQ(At(kSwatch.Left + p.X, kSwatch.Top + p.Y), p.Rgb) << "swatch pixel " << p.X << ", " << p.Y;
+}
+
+// Every pixel of the window, text and focus mark included.
+TEST_F(ProgramWindow, StartPictureIsTheHeadlessOne)
+{
+    ExpectSameAsHeadless({}, { kWholeWindow });
+}
+
+TEST_F(ProgramWindow, ClickOnCellShowsItsColourInTheSwatch)
+{
+    struct Case {
+        TButton button;
+        int x, y; // relative to the picker
+        uint32_t rgb;
+        const char* what;
+    };
+    const Case cases[] = {
+        { TButton::Left, 15, 5, 0x500000, "cell 1, left" },
+        { TButton::Right, 5, 15, 0x000050, "cell 64, right" },
+        { TButton::Middle, 269, 59, 0x80A0D8, "cell 346 (red 2, green 3, blue 5), middle" },
+        { TButton::Left, 14, 14, 0x500050, "cell 65 from an inner grid crossing, left" },
+        { TButton::Right, 643, 83, kWhite, "cell 511 from its last point, right" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(kPickerLeft + c.x, kPickerTop + c.y, c.button);
+        EXPECT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], c.rgb))
+            << "swatch shows " << std::hex << At(kSwatchInside[0], kSwatchInside[1]);
+        EXPECT_EQ(At(kSwatch.Left + 1, kSwatch.Top + 1), c.rgb);
+        EXPECT_EQ(At(kSwatch.Left, kSwatch.Top), kBlack) << "the frame stays";
+    }
+}
+
+TEST_F(ProgramWindow, ClickOnBevelOrOuterGridLineSelectsNothing)
+{
+    Click(kPickerLeft + 15, kPickerTop + 5);
+    ASSERT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], 0x500000));
+    struct Case {
+        TButton button;
+        int x, y;
+    };
+    const Case cases[] = {
+        { TButton::Left, 1, 1 }, // light bevel
+        { TButton::Right, 647, 87 }, // dark bevel
+        { TButton::Middle, 4, 40 }, // left outer grid line
+        { TButton::Left, 644, 50 }, // right outer grid line
+        { TButton::Right, 300, 84 }, // bottom outer grid line
+    };
+    for (const Case& c : cases)
+        Click(kPickerLeft + c.x, kPickerTop + c.y, c.button);
+    WaitUntilHandled();
+    EXPECT_EQ(At(kSwatchInside[0], kSwatchInside[1]), 0x500000u);
+}
+
+// One press and release per program: when the program lags a whole click behind the input, the
+// pointer grab it drops after the first release can end while a second press is held, and X then
+// gives that second release to the window under the pointer, not to the program.
+struct ReleaseOutside : ProgramWindow, ::testing::WithParamInterface<std::pair<int, int>> { };
+
+TEST_P(ReleaseOutside, LeftPressOnCellSelectsNothing)
+{
+    Move(kPickerLeft + 15, kPickerTop + 5);
+    program.Press(TButton::Left);
+    program.Move(GetParam().first, GetParam().second); // screen coordinates
+    program.Release(TButton::Left);
+    WaitUntilHandled();
+    EXPECT_EQ(At(kSwatchInside[0], kSwatchInside[1]), kGrey);
+}
+
+INSTANTIATE_TEST_SUITE_P(AboveLeftAndBelowRight, ReleaseOutside,
+    ::testing::Values(std::pair { 100, 60 }, std::pair { 1200, 1000 }));
+
+TEST_F(ProgramWindow, VerticalThenEightColours)
+{
+    ClickAt(kVertical);
+    ExpectPicker({ { 88, 648, kBlack }, { 0, 0, kWhite }, { 88, 0, kWhite }, { 0, 647, kWhite },
+        { 0, 648, kBlack }, { 5, 15, 0x500000 }, { 15, 5, 0x000050 }, { 89, 0, kFace }, { 100, 50, kFace },
+        { 0, 649, kFace } });
+    Move(kNeutral[0], kNeutral[1]);
+    ExpectSameAsHeadless({ "click:584,272" }, { kWholeWindow });
+
+    ClickAt(kEightColours);
+    ExpectPicker({ { 28, 48, kBlack }, { 0, 0, kWhite }, { 5, 15, 0xFF0000 }, { 15, 5, 0x0000FF },
+        { 29, 0, kFace }, { 0, 49, kFace }, { 88, 648, kFace } });
+    Move(kNeutral[0], kNeutral[1]);
+    ExpectSameAsHeadless({ "click:584,272", "click:584,328" }, { kWholeWindow });
+}
+
+TEST_F(ProgramWindow, CellSizeTypedIntoEdit4)
+{
+    ClickAt(kEightColours);
+    ExpectPicker({ { 48, 28, kBlack }, { 49, 0, kFace } });
+    ClickAt(kEdit4);
+    program.Key("ctrl+a");
+    program.Type("40");
+    program.Key("Return");
+    // 169 x 89: four cells of 40 across, two down.
+    ExpectPicker({ { 168, 88, kBlack }, { 168, 0, kWhite }, { 0, 87, kWhite }, { 0, 88, kBlack },
+        { 6, 6, kBlack }, { 50, 6, 0xFF0000 }, { 6, 50, 0x0000FF }, { 169, 0, kFace }, { 0, 89, kFace } });
+    // The edit's caret blinks: compare the picker's part of the window only.
+    ExpectSameAsHeadless({ "click:584,328", "click:452,340", "ctrl:A", "type:40", "key:Return" },
+        { kPickerRegions[0], kPickerRegions[1] });
+}
+
+TEST_F(ProgramWindow, OwnPaletteChangesTheCells)
+{
+    ClickAt(kEightColours);
+    ExpectPicker({ { 48, 28, kBlack }, { 6, 6, kBlack }, { 40, 20, kWhite } });
+    ClickAt(kOwnPalette);
+    ExpectPicker({ { 40, 20, 0xD0D0D0 }, { 6, 6, kWhite }, { 15, 5, 0xD0FFFF }, { 48, 28, kBlack } });
+    Move(kNeutral[0], kNeutral[1]);
+    ExpectSameAsHeadless({ "click:584,328", "click:398,440" }, { kPickerRegions[0], kPickerRegions[1] });
+
+    ClickAt(kOwnPalette);
+    ExpectPicker({ { 40, 20, kWhite }, { 6, 6, kBlack } });
+}
+
+TEST_F(ProgramWindow, TabIntoEdit1TypeAndEnterSetsTheBevel)
+{
+    program.Key("Tab");
+    program.Type("7");
+    program.Key("Return");
+    // 655 x 95 with seven bevel rings.
+    ExpectPicker({ { 654, 94, kBlack }, { 6, 6, kWhite }, { 6, 50, kWhite }, { 648, 94, kBlack },
+        { 654, 50, kBlack }, { 7, 7, kBlack }, { 8, 8, kBlack }, { 18, 8, 0x500000 }, { 655, 0, kFace } });
+    ExpectSameAsHeadless({ "key:Tab", "type:7", "key:Return" }, { kPickerRegions[0], kPickerRegions[1] });
+}
+
+TEST_F(ProgramWindow, TextOfEveryControlIsVisible)
+{
+    struct Control {
+        const char* name;
+        TArea area;
+        int textLeft; // where the text may start inside the area, past a frame or a box
+    };
+    const Control controls[] = {
+        { "Label1", { 312, 224, 74, 16 }, 0 },
+        { "Label2", { 312, 264, 68, 16 }, 0 },
+        { "Label3", { 312, 296, 71, 16 }, 0 },
+        { "Label4", { 280, 336, 104, 16 }, 0 },
+        { "Label5", { 352, 536, 30, 16 }, 0 },
+        { "SpeedButton1", { 536, 216, 97, 33 }, 4 },
+        { "SpeedButton2", { 536, 256, 97, 33 }, 4 },
+        { "SpeedButton3", { 536, 312, 97, 33 }, 4 },
+        { "SpeedButton4", { 536, 352, 97, 33 }, 4 },
+        { "SpeedButton5", { 536, 392, 97, 33 }, 4 },
+        { "Button1", { 392, 464, 89, 33 }, 6 },
+        { "Edit1", { 392, 216, 121, 24 }, 3 },
+        { "Edit2", { 392, 256, 121, 24 }, 3 },
+        { "Edit3", { 392, 288, 121, 24 }, 3 },
+        { "Edit4", { 392, 328, 121, 24 }, 3 },
+        { "CheckBox1", { 392, 368, 97, 17 }, 18 },
+        { "CheckBox2", { 392, 400, 97, 17 }, 18 },
+        { "CheckBox3", { 392, 432, 97, 17 }, 18 },
+    };
+    for (const Control& c : controls) {
+        // A band through the middle, where the text is and no frame or focus mark runs.
+        const int top = c.area.Top + c.area.Height / 2 - 4;
+        const int left = c.area.Left + c.textLeft;
+        const int width = c.area.Width - 2 * c.textLeft;
+        const std::vector<uint32_t> band = program.Pixels(client.X + left, client.Y + top, width, 8);
+        ASSERT_FALSE(band.empty());
+        // The background is what most of the band shows: the face, an edit's white, or the dithered
+        // face of a button that is down.
+        std::map<uint32_t, int> counts;
+        for (const uint32_t p : band)
+            ++counts[p];
+        const uint32_t background
+            = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                  return a.second < b.second;
+              })->first;
+        // Ink: far from the background in some channel, as anti-aliased glyph cores are.
+        const auto ink = std::count_if(band.begin(), band.end(), [&](uint32_t p) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int((p >> shift) & 255) - int((background >> shift) & 255)) > 64)
+                    return true;
+            return false;
+        });
+        EXPECT_GE(ink, 20) << c.name << " shows no text";
+    }
+    // The button's text is red.
+    const std::vector<uint32_t> button = program.Pixels(client.X + 398, client.Y + 476, 77, 8);
+    EXPECT_TRUE(std::any_of(button.begin(), button.end(), [](uint32_t p) {
+        return (p >> 16) > 0xC0 && ((p >> 8) & 255) < 0x40 && (p & 255) < 0x40;
+    })) << "Button1's caption is not red";
+}
+
+TEST_F(ProgramWindow, DeleteWindowMessageEndsWithStatusZeroAndNoOutput)
+{
+    program.Close(window);
+    EXPECT_EQ(program.WaitExit(20000), 0);
+    EXPECT_EQ(program.Stderr(), "");
+    EXPECT_EQ(program.Stdout(), "");
+}
+
+TEST(ProgramWithoutDisplay, FailsWithOneLineOnStderr)
+{
+    TProgram program("", VORNCOLORPICKER_PATH);
+    const std::optional<int> status = program.WaitExit(20000);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_LT(*status, 128) << "killed by a signal";
+    const std::string err = program.Stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_GT(err.size(), 1u);
+    EXPECT_EQ(program.Stdout(), "");
+}
+
+}
+
+#endif
