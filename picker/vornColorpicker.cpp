@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <utility>
 
 TvornColorPicker::TvornColorPicker(TComponent* AOwner)
@@ -76,57 +77,157 @@ void TvornColorPicker::SetPalette(const TLevelTable* table)
     Paint();
 }
 
+namespace {
+
+// Ring i of the bevel, from the outside in: light on its top row x = i..W-1-i and its left column
+// y = i..H-2-i, dark on its bottom row x = i..W-1-i and its right column y = i+1..H-1-i.
+class TBevelRings {
+public:
+    TBevelRings(TCanvas& canvas, int W, int H, int border, TColor light, TColor dark)
+        : m_canvas(canvas)
+        , m_W(W)
+        , m_H(H)
+        , m_border(border)
+        , m_lightColor(light)
+        , m_darkColor(dark)
+        , m_flat(W > 2 * border && H > 2 * border)
+    {
+        canvas.Pen().SetColor(light);
+        m_light = canvas.Pen().Pixel();
+        canvas.Pen().SetColor(dark);
+        m_dark = canvas.Pen().Pixel();
+    }
+
+    // When the rings neither overlap nor fold, each row of the bevel is a light span and a dark one,
+    // drawn row by row: a ring's columns drawn one at a time would take a new cache line with every
+    // pixel. Its top and bottom rows come first; the sides of the rows between are drawn together with
+    // whatever else those rows hold, before it. Squeezed by a host's size, the rings overlap and the later
+    // ones win, so they are drawn ring by ring, in full, first.
+    void DrawEnds()
+    {
+        const int W = m_W, H = m_H;
+        if (m_flat) {
+            for (int i = 0; i < m_border; ++i) {
+                m_canvas.Fill(0, i, W - i, i + 1, m_light); // ring i's top row, after the outer left columns
+                m_canvas.Fill(W - i, i, W, i + 1, m_dark); // the outer rings' right columns
+                m_canvas.Fill(0, H - 1 - i, i, H - i, m_light);
+                m_canvas.Fill(i, H - 1 - i, W, H - i, m_dark); // ring i's bottom row, the outer right columns
+            }
+            return;
+        }
+        for (int i = 0; i < m_border; ++i) {
+            m_canvas.Pen().SetColor(m_lightColor);
+            m_canvas.MoveTo(W - 1 - i, i);
+            m_canvas.LineTo(i, i);
+            m_canvas.LineTo(i, H - 1 - i);
+            m_canvas.Pen().SetColor(m_darkColor);
+            m_canvas.LineTo(W - 1 - i, H - 1 - i);
+            m_canvas.LineTo(W - 1 - i, i);
+        }
+    }
+
+    /// The sides of rows [from, to) between the top and bottom rows; returns where the drawn sides end.
+    int DrawSides(int from, int to)
+    {
+        const int y0 = std::max(from, m_border), y1 = std::min(to, m_H - m_border);
+        if (!m_flat || y0 >= y1)
+            return from;
+        m_canvas.Fill(0, y0, m_border, y1, m_light);
+        m_canvas.Fill(m_W - m_border, y0, m_W, y1, m_dark);
+        return y1;
+    }
+
+private:
+    TCanvas& m_canvas;
+    int m_W, m_H, m_border;
+    TColor m_lightColor, m_darkColor;
+    bool m_flat;
+    uint32_t m_light = 0, m_dark = 0;
+};
+
+} // namespace
+
 void TvornColorPicker::Paint()
 {
     TCanvas& canvas = Canvas();
     const int W = Width(), H = Height();
     const int border = m_grid.border, pitch = m_grid.Csquare;
     canvas.Pen().SetWidth(1);
+    TBevelRings bevel(canvas, W, H, border, m_borderlight, m_borderdark);
+    bevel.DrawEnds();
+    int sidesTo = border; // the rows above this have their bevel sides
 
-    // Bevel rings from the outside in: light on the top and left, dark on the bottom and right.
-    for (int i = 0; i < border; ++i) {
-        canvas.Pen().SetColor(m_borderlight);
-        canvas.MoveTo(W - 1 - i, i);
-        canvas.LineTo(i, i);
-        canvas.LineTo(i, H - 1 - i);
-        canvas.Pen().SetColor(m_borderdark);
-        canvas.LineTo(W - 1 - i, H - 1 - i);
-        canvas.LineTo(W - 1 - i, i);
-    }
-
-    // Cells, one strip of side-by-side cells at a time: a blue level's row for cbHor, a red and green
-    // column's row for cbVert. Cells never overlap, so this covers each with its colour exactly as one
-    // FillRect per cell in index order would, and the brush ends with the last cell's colour as well.
+    // Cells, a strip of side-by-side cells at a time: one blue level's row for cbHor, one red and green
+    // column's row for cbVert. A colour's channels convert to the framebuffer's independently, so each
+    // level's pixel is worked out once per channel and a cell's pixel is the OR of its three.
     const bool vertical = m_grid.direction == Tcolorboxdir::cbVert;
-    const int levels = LevelCount(m_grid.depth), plane = levels * levels;
-    const int strips = vertical ? plane : levels, cellsPerStrip = vertical ? levels : plane;
-    std::array<uint32_t, 64> pixels {};
-    static_assert(8 * 8 <= pixels.size(), "a strip holds up to L * L cells");
-    for (int strip = 0; strip < strips; ++strip) {
-        TCellInfo first {};
-        for (int k = 0; k < cellsPerStrip; ++k) {
-            const int index = vertical ? strip + k * plane : k + strip * plane;
-            TCellInfo cell = GetCell(m_grid, static_cast<uint16_t>(index));
-            if (vertical)
-                std::swap(cell.X, cell.Y);
-            if (k == 0)
-                first = cell;
-            canvas.Brush().SetColor(cell.Color);
-            pixels[static_cast<size_t>(k)] = canvas.Brush().Pixel();
-        }
-        canvas.FillStrip(first.X, first.Y, pitch, pitch,
-            std::span<const uint32_t>(pixels.data(), static_cast<size_t>(cellsPerStrip)));
+    const auto L = static_cast<size_t>(LevelCount(m_grid.depth));
+    const TLevelTable& table = *m_grid.table;
+    std::array<uint32_t, 8> red {}, green {}, blue {};
+    for (size_t n = 0; n < L; ++n) {
+        red[n] = PixelOf(RGB(table[n], 0, 0));
+        green[n] = PixelOf(RGB(0, table[n], 0));
+        blue[n] = PixelOf(RGB(0, 0, table[n]));
     }
+    const uint32_t black = PixelOf(clBlack);
 
-    // The grid over each cell's first column and row. A host may have set a larger size; lines past
-    // the farthest pixel any surface can have would draw nothing, so they are not drawn.
+    // The grid's vertical lines (x = border + c * pitch, c = 0..columns) cover y = border..H-border-1,
+    // and in those rows nothing but a strip's own cells comes before them. So a strip's pixel row is
+    // composed once, its cells with the lines over them (and the line closing it on the right), and
+    // copied to each of its rows: every pixel is written once, as it ends up after one FillRect per
+    // cell and the lines drawn over them. The lines elsewhere are drawn after the cells.
     constexpr int kFarthest = 1 << 16;
-    canvas.Pen().SetColor(0x000000);
     const int columns = (std::min(W, kFarthest) - 2 * border) / pitch;
-    for (int c = 0; c <= columns; ++c) {
-        const int x = border + c * pitch;
-        canvas.MoveTo(x, border);
-        canvas.LineTo(x, H - border);
+    const int gridTop = border, gridBottom = H - border;
+    const bool composeLines = gridTop < gridBottom && columns >= 0;
+    int composedTo = gridTop; // the rows above this have every vertical line inside the strips
+    std::array<uint32_t, 64 * 10 + 1> row {}; // the widest strip: 64 cells of 10, and the closing line
+    static_assert(8 * 8 * MaxCsquare(TcolorDepth::cb512) >= 4 * 4 * MaxCsquare(TcolorDepth::cb64)
+        && 8 * 8 * MaxCsquare(TcolorDepth::cb512) >= 2 * 2 * MaxCsquare(TcolorDepth::cb8));
+    const size_t cells = vertical ? L : L * L, strips = vertical ? L * L : L;
+    const auto step = static_cast<size_t>(pitch), width = cells * step;
+    assert(width < row.size() && "the pitch lies within its clamp");
+    // Lines with c < inside fall on a cell's first column; one with c == cells closes the strip.
+    const size_t inside = composeLines ? std::min(static_cast<size_t>(columns) + 1, cells) : 0;
+    const bool closes = composeLines && static_cast<size_t>(columns) >= cells;
+    for (size_t strip = 0; strip < strips; ++strip) {
+        uint32_t* cell = row.data();
+        if (vertical) // strip = r + g * L, and the cells run through the blue levels
+            for (size_t b = 0; b < L; ++b, cell += step)
+                FillSpan(cell, step, red[strip % L] | green[strip / L] | blue[b]);
+        else // strip = b, and the cells run through red, then green
+            for (size_t g = 0; g < L; ++g)
+                for (size_t r = 0; r < L; ++r, cell += step)
+                    FillSpan(cell, step, red[r] | green[g] | blue[strip]);
+        TCellInfo first = GetCell(m_grid, static_cast<uint16_t>(vertical ? strip : strip * L * L));
+        if (vertical)
+            std::swap(first.X, first.Y);
+        sidesTo = bevel.DrawSides(sidesTo, first.Y + pitch);
+        const int lined = composeLines ? std::clamp(gridBottom - first.Y, 0, pitch) : 0;
+        canvas.FillRows(first.X, first.Y + lined, pitch - lined, std::span(row.data(), width));
+        if (lined > 0) {
+            for (size_t c = 0; c < inside; ++c)
+                row[c * step] = black;
+            row[width] = black;
+            canvas.FillRows(first.X, first.Y, lined, std::span(row.data(), width + (closes ? 1 : 0)));
+            composedTo = first.Y + lined;
+        }
+    }
+    // The brush as one FillRect per cell in index order leaves it.
+    canvas.Brush().SetColor(GetCell(m_grid, LastCellIndex(m_grid.depth)).Color);
+
+    bevel.DrawSides(sidesTo, H - border); // rows below the cells, before the lines there
+
+    // The rest of the grid. A host may have set a larger size; lines past the farthest pixel any
+    // surface can have would draw nothing, so they are not drawn.
+    canvas.Pen().SetColor(clBlack);
+    if (composeLines) {
+        const auto composed = static_cast<int>(inside + (closes ? 1 : 0));
+        canvas.VerticalLines(border, pitch, composed, composedTo, gridBottom); // below the strips
+        canvas.VerticalLines(border + composed * pitch, pitch, columns + 1 - composed, gridTop, gridBottom);
+        canvas.MoveTo(border + columns * pitch, gridBottom); // where the last line ends
+    } else {
+        canvas.VerticalLines(border, pitch, columns + 1, gridTop, gridBottom);
     }
     const int rows = (std::min(H, kFarthest) - 2 * border) / pitch;
     for (int c = 0; c <= rows; ++c) {

@@ -26,28 +26,13 @@ void TCanvas::SetClip(const TRect& clip)
     m_clip = clip.Intersect({ 0, 0, m_surface.Width, m_surface.Height });
 }
 
-namespace {
-
-// Writes n copies of pixel from p on, two pixels per store once p is 8-byte aligned. GCC vectorises
-// neither std::fill_n of 32-bit values nor a plain loop at -O2; halving the stores helps at every level.
-inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
+void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
 {
-    if (n >= 4) {
-        if (reinterpret_cast<uintptr_t>(p) % 8 != 0) {
-            *p++ = pixel;
-            --n;
-        }
-        const uint64_t pair = uint64_t { pixel } << 32 | pixel;
-        for (; n >= 2; n -= 2, p += 2)
-            std::memcpy(p, &pair, sizeof pair); // one 8-byte store, without aliasing the pixels as uint64_t
-    }
-    for (; n > 0; --n)
-        *p++ = pixel;
+    Ready();
+    FillClipped(x0, y0, x1, y1, pixel);
 }
 
-} // namespace
-
-void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
 {
     x0 = std::max<int64_t>(x0 + m_origin.X, m_clip.Left);
     x1 = std::min<int64_t>(x1 + m_origin.X, m_clip.Right);
@@ -68,28 +53,67 @@ void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixe
         FillSpan(first + i * stride, count, pixel);
 }
 
-void TCanvas::FillStrip(int left, int top, int cellWidth, int height, std::span<const uint32_t> pixels)
+void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> row)
 {
     Ready();
-    if (cellWidth <= 0 || height <= 0 || pixels.empty())
-        return;
     const int64_t sx = int64_t { left } + m_origin.X, sy = int64_t { top } + m_origin.Y;
-    const int64_t width = int64_t { cellWidth } * static_cast<int64_t>(pixels.size());
-    const int64_t x0 = std::max<int64_t>(sx, m_clip.Left), x1 = std::min<int64_t>(sx + width, m_clip.Right);
+    const int64_t x0 = std::max<int64_t>(sx, m_clip.Left);
+    const int64_t x1 = std::min<int64_t>(sx + static_cast<int64_t>(row.size()), m_clip.Right);
     const int64_t y0 = std::max<int64_t>(sy, m_clip.Top), y1 = std::min<int64_t>(sy + height, m_clip.Bottom);
     if (x0 >= x1 || y0 >= y1)
         return;
-    // The first row cell by cell; every other row is a copy of it, at the speed of memcpy.
-    uint32_t* const first = m_surface.Row(static_cast<int>(y0));
-    for (int64_t x = x0; x < x1;) {
-        const int64_t cell = (x - sx) / cellWidth;
-        const int64_t next = std::min(sx + (cell + 1) * cellWidth, x1);
-        FillSpan(first + x, static_cast<size_t>(next - x), pixels[static_cast<size_t>(cell)]);
-        x = next;
+    const uint32_t* const from = row.data() + (x0 - sx);
+    const auto n = static_cast<size_t>(x1 - x0);
+    for (int64_t y = y0; y < y1; ++y) {
+        uint32_t* const to = m_surface.Row(static_cast<int>(y)) + x0;
+        if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        } else if (n <= 128) {
+            // Short rows in 16-byte moves, the last overlapping: a call to memcpy costs more than the copy.
+            for (size_t i = 0; i + 4 < n; i += 4)
+                std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + n - 4, from + n - 4, 16);
+        } else {
+            std::memcpy(to, from, n * sizeof(uint32_t));
+        }
     }
-    const auto bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
-    for (int64_t y = y0 + 1; y < y1; ++y)
-        std::memcpy(m_surface.Row(static_cast<int>(y)) + x0, first + x0, bytes);
+}
+
+void TCanvas::VerticalLines(int x, int step, int count, int top, int bottom)
+{
+    Ready();
+    if (count <= 0)
+        return;
+    const int64_t lastX = int64_t { x } + int64_t { step } * (count - 1);
+    if (m_pen.Width() > 1 || step <= 0) {
+        for (int64_t c = 0; c < count; ++c) {
+            MoveTo(static_cast<int>(x + c * step), top);
+            LineTo(static_cast<int>(x + c * step), bottom);
+        }
+        return;
+    }
+    m_penPos = { static_cast<int>(lastX), bottom };
+    const int64_t one = 1; // as LineTo: upwards the line covers (bottom, top]
+    int64_t y0 = top < bottom ? top : bottom + one, y1 = top < bottom ? bottom : top + one;
+    y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
+    y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
+    // The lines that meet the clip: from the first at or right of its left edge to the last left of its
+    // right.
+    const int64_t sx = int64_t { x } + m_origin.X;
+    const int64_t skip = m_clip.Left > sx ? (m_clip.Left - sx + step - 1) / step : 0;
+    const int64_t x0 = sx + skip * step, x1 = std::min<int64_t>(lastX + m_origin.X + 1, m_clip.Right);
+    if (y0 >= y1 || x0 >= x1)
+        return;
+    // Row by row: a column at a time would touch a new page with almost every pixel.
+    const uint32_t pixel = m_pen.Pixel();
+    const auto stride = static_cast<size_t>(m_surface.Stride);
+    uint32_t* const first = m_surface.Row(static_cast<int>(y0));
+    for (size_t i = 0, rows = static_cast<size_t>(y1 - y0); i < rows; ++i) {
+        uint32_t* const row = first + i * stride;
+        for (int64_t px = x0; px < x1; px += step)
+            row[px] = pixel;
+    }
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -108,22 +132,23 @@ void TCanvas::LineTo(int x, int y)
     }
     const int64_t one = 1; // x + 1 must not overflow at INT_MAX
     if (from.Y == y) { // leftwards the span is (x, from.X]
-        Fill(from.X <= x ? from.X : x + one, y, from.X <= x ? x : from.X + one, y + one, pixel);
+        FillClipped(from.X <= x ? from.X : x + one, y, from.X <= x ? x : from.X + one, y + one, pixel);
         return;
     }
     if (from.X == x) {
-        Fill(x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, pixel);
+        FillClipped(x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, pixel);
         return;
     }
-    SweepLine(from, { x, y }, 0, [&](int64_t px, int64_t py) { Fill(px, py, px + 1, py + 1, pixel); });
+    SweepLine(from, { x, y }, 0, [&](int64_t px, int64_t py) { FillClipped(px, py, px + 1, py + 1, pixel); });
 }
 
 // A wide pen as a square of Width pixels swept along the line, the end point left out as always.
 void TCanvas::ThickLine(TPoint from, TPoint to, uint32_t pixel)
 {
     const int64_t w = m_pen.Width(), half = w / 2;
-    SweepLine(from, to, w,
-        [&](int64_t px, int64_t py) { Fill(px - half, py - half, px - half + w, py - half + w, pixel); });
+    SweepLine(from, to, w, [&](int64_t px, int64_t py) {
+        FillClipped(px - half, py - half, px - half + w, py - half + w, pixel);
+    });
 }
 
 // Calls plot for every point of the line but the last, in order. Point k lies k steps along the
@@ -159,7 +184,7 @@ template <class Plot> void TCanvas::SweepLine(TPoint from, TPoint to, int64_t gr
 void TCanvas::FillRect(const TRect& r)
 {
     Ready();
-    Fill(r.Left, r.Top, r.Right, r.Bottom, m_brush.Pixel());
+    FillClipped(r.Left, r.Top, r.Right, r.Bottom, m_brush.Pixel());
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -170,12 +195,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     const int64_t l = left, t = top, r = right, b = bottom;
     const int64_t w = std::min<int64_t>({ m_pen.Width(), (r - l + 1) / 2, (b - t + 1) / 2 });
     if (m_brush.Style() != TBrushStyle::bsClear)
-        Fill(l + w, t + w, r - w, b - w, m_brush.Pixel());
+        FillClipped(l + w, t + w, r - w, b - w, m_brush.Pixel());
     const uint32_t pen = m_pen.Pixel();
-    Fill(l, t, r, t + w, pen); // top
-    Fill(l, b - w, r, b, pen); // bottom
-    Fill(l, t + w, l + w, b - w, pen); // left
-    Fill(r - w, t + w, r, b - w, pen); // right
+    FillClipped(l, t, r, t + w, pen); // top
+    FillClipped(l, b - w, r, b, pen); // bottom
+    FillClipped(l, t + w, l + w, b - w, pen); // left
+    FillClipped(r - w, t + w, r, b - w, pen); // right
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view utf8)

@@ -2,11 +2,29 @@
 
 #include "toolkit/Graphics.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 class TControl;
+
+/// n copies of a framebuffer pixel from p on, in 16-byte stores, the last one overlapping the one before.
+/// GCC vectorises neither std::fill_n of 32-bit values nor a plain loop at -O2, and a short span is
+/// over before a vectorised loop's set-up would pay off at -O3.
+inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
+{
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = pixel;
+        return;
+    }
+    const uint32_t quad[4] = { pixel, pixel, pixel, pixel };
+    for (size_t i = 0; i + 4 < n; i += 4)
+        std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + n - 4, quad, sizeof quad);
+}
 
 /// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
 /// their settings from one drawing pass to the next; only the target changes.
@@ -26,6 +44,9 @@ public:
     void MoveTo(int x, int y);
     /// Every pixel from the pen position up to but not including (x, y), which becomes the pen position.
     void LineTo(int x, int y);
+    /// `count` vertical lines at x, x + step, ...: each as MoveTo(x, top) and LineTo(x, bottom) would draw
+    /// it, the pen position ending at the last one's end. Drawn row by row, so a grid costs what its rows do.
+    void VerticalLines(int x, int step, int count, int top, int bottom);
     /// Covers x in [Left, Right) and y in [Top, Bottom) with the brush colour, whatever the brush style.
     void FillRect(const TRect& r);
     /// Pen on the outermost pixels of [Left, Right) x [Top, Bottom); the inside is filled with the
@@ -52,9 +73,8 @@ public:
 
     /// [x0, x1) x [y0, y1) in canvas coordinates, clipped in 64 bits so no coordinate can overflow.
     void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
-    /// Cells side by side, each cellWidth x height: cell k covers [left + k * cellWidth, left + (k + 1) *
-    /// cellWidth) x [top, top + height) in the framebuffer pixel pixels[k], as one FillRect per cell would.
-    void FillStrip(int left, int top, int cellWidth, int height, std::span<const uint32_t> pixels);
+    /// The same row of framebuffer pixels on `height` rows: row[k] at (left + k, top + i), i < height.
+    void FillRows(int left, int top, int height, std::span<const uint32_t> row);
 
 protected:
     /// Called before drawing when nothing is bound; a control's canvas binds itself here.
@@ -66,6 +86,7 @@ private:
         if (!Bound())
             RequireTarget();
     }
+    void FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
     void ThickLine(TPoint from, TPoint to, uint32_t pixel);
     template <class Plot> void SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot);
 

@@ -3,6 +3,8 @@
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner)
@@ -144,8 +146,13 @@ TRect TControl::WindowRect() const
 
 TPoint TControl::WindowToClient(TPoint p) const
 {
+    // In 64 bits: a captured release far outside the window stays far away instead of overflowing.
     const TPoint o = WindowOrigin();
-    return { p.X - o.X, p.Y - o.Y };
+    const auto narrow = [](int64_t v) {
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return { narrow(int64_t { p.X } - o.X), narrow(int64_t { p.Y } - o.Y) };
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
