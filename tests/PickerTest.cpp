@@ -1,4 +1,5 @@
 #include "picker/vornColorpicker.h"
+#include "tests/PickerReference.h"
 #include "toolkit/Application.h"
 #include "toolkit/SysUtils.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
@@ -43,34 +44,15 @@ struct PickerOnForm : ::testing::Test {
     std::vector<int32_t> selections;
 };
 
-// What every pixel of the control should be, worked out from its parameters independently of Paint.
-TColor ExpectedPixel(const TvornColorPicker& p, int x, int y)
-{
-    const int W = p.Width(), H = p.Height(), b = p.border(), s = p.Csquare();
-    const int ring = std::min({ x, y, W - 1 - x, H - 1 - y });
-    if (ring < b)
-        return (y == ring || (x == ring && y != H - 1 - ring)) ? p.borderlight() : p.borderdark();
-    if ((x - b) % s == 0 || (y - b) % s == 0)
-        return clBlack;
-    int column = (x - b) / s, row = (y - b) / s;
-    if (p.direction() == Tcolorboxdir::cbVert)
-        std::swap(column, row);
-    const int L = LevelCount(p.colordepth());
-    const int index = column + row * L * L;
-    const TLevelTable& t = p.ActiveLevels();
-    return t[static_cast<size_t>(index % L)] | t[static_cast<size_t>(index / L % L)] << 8
-        | t[static_cast<size_t>(index / (L * L))] << 16;
-}
-
 // Compares the whole picture and reports the first few wrong pixels.
 void ExpectPicture(PickerOnForm& f)
 {
     int wrong = 0;
     for (int y = 0; y < f.picker->Height(); ++y)
         for (int x = 0; x < f.picker->Width(); ++x)
-            if (f.At(x, y) != ExpectedPixel(*f.picker, x, y) && ++wrong <= 3)
+            if (f.At(x, y) != ExpectedPickerPixel(*f.picker, x, y) && ++wrong <= 3)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << f.At(x, y) << ", not "
-                              << ExpectedPixel(*f.picker, x, y);
+                              << ExpectedPickerPixel(*f.picker, x, y);
     EXPECT_EQ(wrong, 0);
 }
 
