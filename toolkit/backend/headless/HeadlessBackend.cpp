@@ -118,52 +118,40 @@ void THeadlessBackend::CaptureMouse(int window, bool on)
     m_capture = on ? window : 0;
 }
 
+// Every injected event starts here: its kind, its window and where the pointer is.
+TBackendEvent& THeadlessBackend::Queue(TEventKind kind, int window, int x, int y, TShiftState shift)
+{
+    TBackendEvent& e = m_queue.emplace_back();
+    e.Kind = kind;
+    e.Window = window;
+    e.X = x;
+    e.Y = y;
+    e.Shift = shift;
+    return e;
+}
+
 void THeadlessBackend::MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift, int clicks)
 {
     m_buttons |= ButtonFlag(button);
-    TBackendEvent e;
-    e.Kind = TEventKind::MouseDown;
-    e.Window = window;
+    TBackendEvent& e = Queue(TEventKind::MouseDown, window, x, y, shift | m_buttons);
     e.Button = button;
-    e.Shift = shift | m_buttons;
-    e.X = x;
-    e.Y = y;
     e.Clicks = clicks;
-    m_queue.push_back(e);
 }
 
 void THeadlessBackend::MouseUp(int window, TMouseButton button, int x, int y, TShiftState shift)
 {
     m_buttons &= static_cast<TShiftState>(~ButtonFlag(button));
-    TBackendEvent e;
-    e.Kind = TEventKind::MouseUp;
-    e.Window = window;
-    e.Button = button;
-    e.Shift = shift | m_buttons;
-    e.X = x;
-    e.Y = y;
-    m_queue.push_back(e);
+    Queue(TEventKind::MouseUp, window, x, y, shift | m_buttons).Button = button;
 }
 
 void THeadlessBackend::MouseMove(int window, int x, int y, TShiftState shift)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::MouseMove;
-    e.Window = window;
-    e.Shift = shift | m_buttons;
-    e.X = x;
-    e.Y = y;
-    m_queue.push_back(e);
+    Queue(TEventKind::MouseMove, window, x, y, shift | m_buttons);
 }
 
 void THeadlessBackend::Wheel(int window, int notches, TShiftState shift)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::Wheel;
-    e.Window = window;
-    e.Y = notches;
-    e.Shift = shift | m_buttons;
-    m_queue.push_back(e);
+    Queue(TEventKind::Wheel, window, 0, notches, shift | m_buttons);
 }
 
 void THeadlessBackend::Click(int window, TMouseButton button, int x, int y, TShiftState shift)
@@ -182,15 +170,11 @@ void THeadlessBackend::DoubleClick(int window, TMouseButton button, int x, int y
 
 void THeadlessBackend::Key(int window, TKey key, TShiftState shift, bool repeat)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::KeyDown;
-    e.Window = window;
-    e.Key = key;
-    e.Shift = shift;
-    e.Repeat = repeat;
-    m_queue.push_back(e);
-    e.Kind = TEventKind::KeyUp;
-    m_queue.push_back(e);
+    for (const TEventKind kind : { TEventKind::KeyDown, TEventKind::KeyUp }) {
+        TBackendEvent& e = Queue(kind, window, 0, 0, shift);
+        e.Key = key;
+        e.Repeat = repeat;
+    }
     // The window system sends the space of a Space key as text too.
     if (key == TKey::Space && !(shift & (ssCtrl | ssAlt)))
         Type(window, U" ");
@@ -203,29 +187,19 @@ void THeadlessBackend::Type(int window, const std::string& utf8)
 
 void THeadlessBackend::Type(int window, std::u32string text)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::Text;
-    e.Window = window;
-    e.Text = std::move(text);
-    m_queue.push_back(std::move(e));
+    Queue(TEventKind::Text, window, 0, 0, 0).Text = std::move(text);
 }
 
 void THeadlessBackend::RequestClose(int window)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::Close;
-    e.Window = window;
-    m_queue.push_back(e);
+    Queue(TEventKind::Close, window, 0, 0, 0);
 }
 
 void THeadlessBackend::Resize(int window, int width, int height)
 {
-    TBackendEvent e;
-    e.Kind = TEventKind::Resize;
-    e.Window = window;
+    TBackendEvent& e = Queue(TEventKind::Resize, window, 0, 0, 0);
     e.Width = width;
     e.Height = height;
-    m_queue.push_back(e);
 }
 
 uint32_t THeadlessBackend::Pixel(int window, int x, int y) const

@@ -74,6 +74,8 @@ public:
     int LastWindow() const { return m_nextId - 1; }
 
 private:
+    TBackendEvent& Queue(TEventKind kind, int window, int x, int y, TShiftState shift);
+
     std::map<int, Window> m_windows;
     std::deque<TBackendEvent> m_queue;
     std::string m_clipboard;
