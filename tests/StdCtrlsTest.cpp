@@ -239,6 +239,44 @@ TEST_F(StdCtrlsButton, MouseEnterAndSpaceClickButNotAReleaseOutside)
     EXPECT_EQ(clicks, 4) << "pressed elsewhere";
 }
 
+TEST_F(StdCtrlsButton, SpaceHeldDownPushesOnceWhenItGoesUp)
+{
+    auto& button = Add<TButton>(10, 10, 89, 33, "invalidate");
+    auto& box = Add<TCheckBox>(10, 60, 97, 17, "visible");
+    box.SetTabOrder(1);
+    int clicks = 0;
+    button.OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    ASSERT_TRUE(button.Focused());
+    TBackendEvent down;
+    down.Kind = TEventKind::KeyDown;
+    down.Window = Window();
+    down.Key = TKey::Space;
+    for (int i = 0; i < 5; ++i) { // the key repeats while held
+        down.Repeat = i > 0;
+        backend.Post(down);
+    }
+    app.ProcessMessages();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Pixel(button, 0, 0), PixelOf(cl3DDkShadow)) << "pushed while held";
+    TBackendEvent up = down;
+    up.Kind = TEventKind::KeyUp;
+    backend.Post(up);
+    app.ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Pixel(button, 0, 0), PixelOf(clBtnHighlight)) << "raised again";
+
+    // Tab away with Space held: no push, and the box does not take the release either.
+    backend.Post(down);
+    Key(TKey::Tab);
+    backend.Post(up);
+    app.ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(box.Checked());
+    Key(TKey::Space);
+    EXPECT_TRUE(box.Checked());
+}
+
 // ---- Focus -----------------------------------------------------------------------------------
 
 using StdCtrlsFocus = StdCtrlsForm;

@@ -239,6 +239,8 @@ public:
 
     /// A key went down while this control had the focus; clear Key to stop it becoming a character.
     virtual void KeyDown(TKey& Key, TShiftState Shift);
+    /// A key went up while this control had the focus.
+    virtual void KeyUp(TKey& Key, TShiftState Shift);
     /// A character for this control: its OnKeyPress first, then its own processing unless Key was cleared.
     virtual void KeyPress(char32_t& Key);
     /// Tab, Enter, Space and the like, before they become characters; true when taken.

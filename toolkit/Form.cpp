@@ -354,6 +354,9 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::KeyDown:
         KeyDownAt(event.Key, event.Shift);
         break;
+    case TEventKind::KeyUp:
+        KeyUpAt(event.Key, event.Shift);
+        break;
     case TEventKind::Wheel: {
         // Three lines a notch; with Shift, or on a window that only scrolls sideways, along x.
         RefreshScrollBars();
@@ -468,6 +471,12 @@ void TForm::KeyDownAt(TKey key, TShiftState shift)
         return;
     if (const char32_t ch = ControlChar(key, shift))
         DispatchChar(ch);
+}
+
+void TForm::KeyUpAt(TKey key, TShiftState shift)
+{
+    if (TWinControl* focused = m_activeControl)
+        focused->KeyUp(key, shift);
 }
 
 void TForm::TextInput(std::u32string_view text)

@@ -71,6 +71,7 @@ public:
     void MouseMoveAt(TShiftState shift, int x, int y);
     void MouseUpAt(TMouseButton button, TShiftState shift, int x, int y);
     void KeyDownAt(TKey key, TShiftState shift);
+    void KeyUpAt(TKey key, TShiftState shift);
     void TextInput(std::u32string_view text);
     /// Gives a character to the window's key preview, then to the focused control.
     void DispatchChar(char32_t ch);

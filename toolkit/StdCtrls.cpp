@@ -2,6 +2,8 @@
 
 #include "toolkit/Bevel.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kBoxSize = 13; // the check box's square
@@ -106,10 +108,37 @@ void TButtonControl::CaptureLost()
     SetPressed(false);
 }
 
+bool TButtonControl::DialogKey(TKey key, TShiftState shift)
+{
+    if (key != TKey::Space || (shift & (ssCtrl | ssAlt)))
+        return false;
+    // Held down, the key repeats: the control stays pushed until it goes up.
+    m_spaceHeld = true;
+    SetPressed(true);
+    return true;
+}
+
+void TButtonControl::KeyUp(TKey& Key, TShiftState Shift)
+{
+    TWinControl::KeyUp(Key, Shift);
+    if (Key != TKey::Space || !std::exchange(m_spaceHeld, false))
+        return;
+    SetPressed(m_tracking);
+    Pushed(); // last: the handler may free the control
+}
+
+void TButtonControl::DoExit()
+{
+    // Moving the focus away with Space held cancels the push.
+    if (std::exchange(m_spaceHeld, false))
+        SetPressed(false);
+    TWinControl::DoExit();
+}
+
 bool TButton::DialogKey(TKey key, TShiftState shift)
 {
-    if ((key != TKey::Return && key != TKey::Space) || (shift & (ssCtrl | ssAlt)))
-        return false;
+    if (key != TKey::Return || (shift & (ssCtrl | ssAlt)))
+        return TButtonControl::DialogKey(key, shift);
     Click();
     return true;
 }
@@ -161,12 +190,4 @@ void TCheckBox::Paint()
         const TRect text { x - 1, y - 1, x + canvas.TextWidth(Caption()) + 1, y + canvas.TextHeight() + 1 };
         DrawFocusRect(canvas, text.Intersect(ClientRect()));
     }
-}
-
-bool TCheckBox::DialogKey(TKey key, TShiftState shift)
-{
-    if (key != TKey::Space || (shift & (ssCtrl | ssAlt)))
-        return false;
-    SetChecked(!m_checked);
-    return true;
 }

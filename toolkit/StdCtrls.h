@@ -28,8 +28,13 @@ public:
 protected:
     /// The left button went down on the control and the pointer is over it.
     bool Pressed() const { return m_pressed; }
-    /// The left button was pressed on the control and released inside it.
+    /// The left button was pressed on the control and released inside it, or Space went up after
+    /// going down on it.
     virtual void Pushed() = 0;
+    /// Space pushes the control down until it goes up again, as the mouse does.
+    bool DialogKey(TKey key, TShiftState shift) override;
+    void KeyUp(TKey& Key, TShiftState Shift) override;
+    void DoExit() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -39,7 +44,8 @@ private:
     void SetPressed(bool pressed);
 
     bool m_tracking = false; // the left button went down on the control
-    bool m_pressed = false; // ... and the pointer is over it
+    bool m_pressed = false; // ... and the pointer is over it, or Space is held
+    bool m_spaceHeld = false;
 };
 
 /// A push button: pressed look while the left button is held over it, a click on release inside,
@@ -141,7 +147,6 @@ public:
 protected:
     void Paint() override;
     void Pushed() override { SetChecked(!m_checked); }
-    bool DialogKey(TKey key, TShiftState shift) override;
 
 private:
     bool m_checked = false;

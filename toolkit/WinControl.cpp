@@ -67,6 +67,9 @@ void TWinControl::KeyDown(TKey& Key, TShiftState Shift)
         OnKeyDown(this, Key, Shift);
 }
 
+void TWinControl::KeyUp(TKey&, TShiftState)
+{ }
+
 void TWinControl::KeyPress(char32_t& Key)
 {
     if (OnKeyPress)
