@@ -136,8 +136,7 @@ void TForm::SetScrollPos(TPoint pos)
     if (pos == m_scroll)
         return;
     m_scroll = pos;
-    for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->DropCanvasTarget();
+    DropCanvasTargets();
     InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
 }
 
@@ -156,8 +155,7 @@ void TForm::RefreshScrollBars()
     if (kept != m_scroll || viewChanged) {
         // Everything moves: the whole window is painted again.
         m_scroll = kept;
-        for (int i = 0; i < ControlCount(); ++i)
-            Controls(i)->DropCanvasTarget();
+        DropCanvasTargets();
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
         return;
     }
@@ -199,6 +197,13 @@ bool TForm::ScrollBarPress(TPoint p)
         return true;
     }
     return m_bars.Corner.Contains(p.X, p.Y);
+}
+
+// The controls moved on the window: canvases bound for drawing at once point at the old place.
+void TForm::DropCanvasTargets()
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->DropCanvasTarget();
 }
 
 TControl* TForm::TargetAt(TPoint p)
@@ -379,8 +384,7 @@ void TForm::HandleEvent(const TBackendEvent& event)
                 m_surface.Height + frame.Top + frame.Bottom);
         }
         Resized();
-        for (int i = 0; i < ControlCount(); ++i)
-            Controls(i)->DropCanvasTarget();
+        DropCanvasTargets();
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     case TEventKind::Expose:
@@ -545,11 +549,6 @@ void TForm::PaintUpdateRegion()
         AddPresent(r);
     }
     Present();
-}
-
-void TForm::Paint()
-{
-    TWinControl::Paint();
 }
 
 void TForm::BindImmediate(TCanvas& canvas, TPoint origin, const TRect& rect)

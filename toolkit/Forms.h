@@ -23,7 +23,6 @@ public:
     void SetKeyPreview(bool keyPreview) { m_keyPreview = keyPreview; }
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
-    bool Scaled() const { return false; }
     /// The window's icon: size x size pixels 0xAARRGGBB, row after row.
     void SetIcon(std::vector<uint32_t> pixels, int size);
 
@@ -93,7 +92,6 @@ public:
     const TSurface& Surface() const { return m_surface; }
 
 protected:
-    void Paint() override;
     /// Tab and Shift+Tab move the focus; other keys go to the focused control's DialogKey.
     bool DialogKey(TKey key, TShiftState shift) override;
     /// The client size changed (user resize): the scroll position is kept inside the extent.
@@ -108,6 +106,7 @@ private:
     bool ScrollBarPress(TPoint p);
     /// The control a point of the client area reaches: none but the form itself on the bars.
     TControl* TargetAt(TPoint p);
+    void DropCanvasTargets();
     void Present();
     static void AddRect(std::vector<TRect>& region, TRect r);
 
