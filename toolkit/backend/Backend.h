@@ -3,9 +3,14 @@
 #include "toolkit/Surface.h"
 #include "toolkit/Types.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+
+/// The longest text a paste accepts; a longer one is refused whole.
+inline constexpr size_t kMaxClipboardBytes = size_t { 16 } << 20;
 
 /// What a new window looks like. Sizes are of the client area; the position is of its top-left.
 struct TWindowParams {
@@ -81,8 +86,19 @@ public:
 
     /// While on, every mouse event goes to this window, wherever the pointer is.
     virtual void CaptureMouse(int window, bool on) = 0;
+    /// The clipboard's text; "" when it holds none, its owner does not answer, or the text is
+    /// longer than kMaxClipboardBytes (a paste of it is refused, not cut short).
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    /// The primary selection (the text last selected anywhere), as ClipboardText reads it.
+    virtual std::string PrimaryText() { return {}; }
+    /// Makes `text` the primary selection; window systems without one ignore it.
+    virtual void SetPrimaryText(const std::string& /*text*/) { }
+
+    /// Wakes WaitEvent when `fd` becomes readable and calls `ready` from the event loop, on the
+    /// loop's own thread. False when this backend cannot watch descriptors.
+    virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }
+    virtual void UnwatchDescriptor(int /*fd*/) { }
     /// The size of the primary screen.
     virtual TSize ScreenSize() = 0;
 };
