@@ -1,8 +1,8 @@
 #pragma once
 
 #include "picker/vornColorpicker.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <cstddef>
 

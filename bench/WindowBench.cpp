@@ -2,8 +2,8 @@
 // causes, each against one fill of the window's framebuffer.
 
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <benchmark/benchmark.h>
 

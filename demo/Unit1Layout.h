@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo/Unit1.h"
-#include "toolkit/Layout.h"
+#include "toolkit/layout/Layout.h"
 
 #include <span>
 

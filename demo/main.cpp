@@ -1,21 +1,22 @@
 #include "demo/AppIcon.h"
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
-#include "toolkit/backend/sdl2/Sdl2Backend.h"
+#include "toolkit/backend/BackendChoice.h"
 #include "toolkit/text/FontFace.h"
+#include "toolkit/window/Application.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 int main()
 {
     try {
-        TSdl2Backend backend;
+        const std::unique_ptr<TBackend> backend = OpenBackend();
         // Font set-up runs while the window opens, but only once the window system is up: its
         // start-up may fork a helper, which must not happen while a second thread holds a lock
         // (the child would wait for it forever), and every thread alive then slows it down.
         TFontFace::Prepare();
-        TApplication application(backend);
+        TApplication application(*backend);
         Application->Initialize();
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);

@@ -8,8 +8,8 @@
 #include "demo/Unit1.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/PickerReference.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Surface.h"
-#include "toolkit/Types.h"
+#include "toolkit/base/Input.h"
+#include "toolkit/graphics/Geometry.h"
+#include "toolkit/graphics/Surface.h"
 
 /// Reads a fuzzer's bytes as a stream of small values; past the end every read gives 0, so any input
 /// decodes to something.

@@ -6,8 +6,8 @@
 
 #include "fuzz/FuzzInput.h"
 #include "picker/vornColorpicker.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <algorithm>
 #include <string>

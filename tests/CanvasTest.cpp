@@ -1,4 +1,4 @@
-#include "toolkit/Canvas.h"
+#include "toolkit/graphics/Canvas.h"
 
 #include <gtest/gtest.h>
 

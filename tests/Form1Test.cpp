@@ -1,6 +1,6 @@
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 

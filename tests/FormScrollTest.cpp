@@ -1,6 +1,6 @@
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST_F(FormScroll, BarArrowsPagesAndThumbScroll)
     EXPECT_EQ(Form1->ScrollPos().Y, 577 - 284); // no further than the end
 
     // Dragging the thumb to the top of its track scrolls back, wherever the pointer goes.
-    const TRect thumb = ScrollBars::ThumbRect(bars, false, Form1->ScrollPos().Y);
+    const TRect thumb = ScrollBars::ThumbRect(bars, ScrollBars::TAxis::Vertical, Form1->ScrollPos().Y);
     backend.MouseDown(window, TMouseButton::mbLeft, thumb.Left + 4, thumb.Top + 2);
     backend.MouseMove(window, thumb.Left + 200, -500);
     backend.MouseUp(window, TMouseButton::mbLeft, thumb.Left + 200, -500);

@@ -1,8 +1,8 @@
 #include "picker/vornColorpicker.h"
 #include "tests/PickerReference.h"
-#include "toolkit/Application.h"
 #include "toolkit/SysUtils.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // does afterwards; none measures time.
 
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "toolkit/StdCtrls.h"
-#include "toolkit/Application.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
 #include "toolkit/text/FontFace.h"
+#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,40 +1,4 @@
 #pragma once
 
-#include "toolkit/Controls.h"
-
-/// A windowless button that never takes the focus. Buttons of one group (same GroupIndex above 0)
-/// work as a set of radio buttons: a click puts the clicked one down and raises the others.
-class TSpeedButton : public TGraphicControl {
-public:
-    explicit TSpeedButton(TComponent* AOwner);
-
-    int GroupIndex() const { return m_groupIndex; }
-    /// Joins a group; a button that is down raises the others of its new group.
-    void SetGroupIndex(int groupIndex);
-    bool Down() const { return m_down; }
-    /// Puts the button down (raising the others of its group) or up; runs no handler. A button
-    /// outside any group (GroupIndex 0) springs back like a push button and never stays down.
-    void SetDown(bool down);
-    /// Whether clicking the button that is down raises it, leaving the whole group up.
-    bool AllowAllUp() const { return m_allowAllUp; }
-    void SetAllowAllUp(bool allowAllUp) { m_allowAllUp = allowAllUp; }
-
-protected:
-    void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CaptureLost() override;
-
-private:
-    /// Where a release counts as a click: the bottom row just below the button still does.
-    bool Over(int X, int Y) const { return X >= 0 && X < Width() && Y >= 0 && Y <= Height(); }
-    void SetPressed(bool pressed);
-    void RaiseOthers();
-
-    int m_groupIndex = 0;
-    bool m_down = false;
-    bool m_allowAllUp = false;
-    bool m_tracking = false; // the left button went down on the button
-    bool m_pressed = false; // ... and the pointer is over it
-};
+// The speed button, as one classic unit.
+#include "toolkit/controls/SpeedButton.h"

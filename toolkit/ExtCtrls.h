@@ -1,19 +1,4 @@
 #pragma once
 
-#include "toolkit/Controls.h"
-
-/// A windowless area that its owner paints in OnPaint, through the box's canvas.
-class TPaintBox : public TGraphicControl {
-public:
-    explicit TPaintBox(TComponent* AOwner)
-        : TGraphicControl(AOwner)
-    { }
-    TNotifyEvent OnPaint;
-
-protected:
-    void Paint() override
-    {
-        if (OnPaint)
-            OnPaint(this);
-    }
-};
+// The extra controls, as one classic unit.
+#include "toolkit/controls/PaintBox.h"

@@ -7,8 +7,8 @@
 //   type:TEXT                             typed text
 //   resize:W,H                            the user resizes the client area
 #include "demo/Unit1.h"
-#include "toolkit/Application.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
 #include "tools/PngFile.h"
 
 #include <cstdio>

@@ -150,9 +150,13 @@ TEST_F(ProbeWindow, TypedTextArrivesAsUnicode)
     std::vector<std::string> texts;
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(texts),
         [](const std::string& l) { return l.starts_with("Text"); });
-    const std::vector<std::string> expected { "Text U+0041", "Text U+007A", "Text U+0035", "Text U+0020",
-        "Text U+00E9", "Text U+20AC" };
+    // The Space key stands for its character itself: no text follows it, so a Space taken as a
+    // dialog key types nothing.
+    const std::vector<std::string> expected { "Text U+0041", "Text U+007A", "Text U+0035", "Text U+00E9",
+        "Text U+20AC" };
     EXPECT_EQ(texts, expected) << Joined(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "KeyDown key=32 shift=- repeat=0"), lines.end())
+        << Joined(lines);
 }
 
 TEST_F(ProbeWindow, EditingKeysArriveAsKeysWithoutText)

@@ -1,14 +1,15 @@
-// Opens one window through the SDL2 backend, paints a known picture and prints every event it
-// receives, one line each, so the end-to-end tests can check the backend against real X input.
+// Opens one window through the program's backend (VORN_BACKEND chooses), paints a known picture and prints
+// every event it receives, one line each, so the end-to-end tests can check the backend against real X input.
 // Left presses capture the mouse as the component layer does; R resizes the window, C puts text on
 // the clipboard and reads it back; on
 // Close it prints what else comes within 100 ms and exits.
 
 #include "tests/e2e/ProbePicture.h"
 #include "toolkit/SysUtils.h"
-#include "toolkit/backend/sdl2/Sdl2Backend.h"
+#include "toolkit/backend/BackendChoice.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,8 @@ std::string Describe(const TBackendEvent& e)
 
 int Run()
 {
-    TSdl2Backend backend;
+    const std::unique_ptr<TBackend> opened = OpenBackend();
+    TBackend& backend = *opened;
     const TSize screen = backend.ScreenSize();
     std::vector<uint32_t> icon(16 * 16, 0xFF336699);
     TWindowParams params;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "toolkit/Surface.h"
-#include "toolkit/Types.h"
+#include "toolkit/base/Input.h"
+#include "toolkit/graphics/Geometry.h"
+#include "toolkit/graphics/Surface.h"
 
 #include <memory>
 #include <string>

@@ -1,18 +1,9 @@
 #include "toolkit/backend/headless/HeadlessBackend.h"
 
-#include "toolkit/SysUtils.h"
+#include "toolkit/base/SysUtils.h"
 #include "toolkit/text/Utf8.h"
 
 #include <algorithm>
-
-namespace {
-
-TShiftState ButtonFlag(TMouseButton button)
-{
-    return button == TMouseButton::mbLeft ? ssLeft : button == TMouseButton::mbRight ? ssRight : ssMiddle;
-}
-
-} // namespace
 
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
@@ -175,9 +166,6 @@ void THeadlessBackend::Key(int window, TKey key, TShiftState shift, bool repeat)
         e.Key = key;
         e.Repeat = repeat;
     }
-    // The window system sends the space of a Space key as text too.
-    if (key == TKey::Space && !(shift & (ssCtrl | ssAlt)))
-        Type(window, U" ");
 }
 
 void THeadlessBackend::Type(int window, const std::string& utf8)

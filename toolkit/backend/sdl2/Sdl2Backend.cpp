@@ -1,12 +1,14 @@
 #include "toolkit/backend/sdl2/Sdl2Backend.h"
 
-#include "toolkit/SysUtils.h"
+#include "toolkit/base/SysUtils.h"
+#include "toolkit/text/Utf8.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,17 +41,18 @@ TShiftState ModifierState(unsigned mod)
     return state;
 }
 
-TShiftState ButtonFlag(int sdlButton)
+// The three buttons the layer knows; others (side buttons) are not reported.
+std::optional<TMouseButton> ButtonOf(int sdlButton)
 {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-        return ssLeft;
+        return TMouseButton::mbLeft;
     case SDL_BUTTON_MIDDLE:
-        return ssMiddle;
+        return TMouseButton::mbMiddle;
     case SDL_BUTTON_RIGHT:
-        return ssRight;
+        return TMouseButton::mbRight;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -58,7 +61,8 @@ TShiftState ButtonMaskState(uint32_t mask)
     TShiftState state = 0;
     for (const int button : { SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT })
         if (mask & SDL_BUTTON(button))
-            state |= ButtonFlag(button);
+            if (const auto b = ButtonOf(button))
+                state |= ButtonFlag(*b);
     return state;
 }
 
@@ -105,46 +109,6 @@ TKey KeyOf(SDL_Keycode code)
     }
 }
 
-// SDL hands text over as UTF-8; a malformed sequence becomes one U+FFFD and decoding goes on
-// at the byte after its lead.
-std::u32string DecodeUtf8(const char* text)
-{
-    std::u32string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        const unsigned lead = *p++;
-        int more = 0;
-        char32_t cp = lead;
-        if (lead >= 0xC2 && lead < 0xE0) {
-            more = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            more = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            more = 3;
-            cp = lead & 0x07;
-        } else if (lead >= 0x80) {
-            out += U'\uFFFD';
-            continue;
-        }
-        const unsigned char* next = p;
-        bool valid = true;
-        for (int i = 0; i < more && valid; ++i, ++next) {
-            valid = (*next & 0xC0) == 0x80;
-            cp = (cp << 6) | (*next & 0x3F);
-        }
-        constexpr char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
-        if (!valid || cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-            out += U'\uFFFD';
-            continue;
-        }
-        out += cp;
-        p = next;
-    }
-    return out;
-}
-
 const char* Env(const char* name)
 {
     const char* value = std::getenv(name);
@@ -186,6 +150,8 @@ struct TSdl2Backend::TImpl {
     std::map<int, TWindowState> Windows; // by SDL's window id, which is ours too
     TShiftState Buttons = 0; // mouse buttons held, as the events told us
     bool CloseJustDelivered = false;
+    // SDL sends the space of a Space key as text as well; the key already stands for it.
+    bool SpaceKeyDown = false;
 
     TWindowState* Find(int window)
     {
@@ -377,16 +343,15 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        const TShiftState flag = ButtonFlag(e.button.button);
-        if (!flag || !Find(static_cast<int>(e.button.windowID)))
+        const std::optional<TMouseButton> button = ButtonOf(e.button.button);
+        if (!button || !Find(static_cast<int>(e.button.windowID)))
             return false;
+        const TShiftState flag = ButtonFlag(*button);
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         Buttons = down ? Buttons | flag : Buttons & ~flag;
         out.Kind = down ? TEventKind::MouseDown : TEventKind::MouseUp;
         out.Window = static_cast<int>(e.button.windowID);
-        out.Button = flag == ssLeft ? TMouseButton::mbLeft
-            : flag == ssRight       ? TMouseButton::mbRight
-                                    : TMouseButton::mbMiddle;
+        out.Button = *button;
         out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
         out.X = e.button.x;
         out.Y = e.button.y;
@@ -423,13 +388,17 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.Window = static_cast<int>(e.key.windowID);
         out.Shift = static_cast<TShiftState>(ModifierState(e.key.keysym.mod) | Buttons);
         out.Repeat = e.key.repeat != 0;
+        if (e.type == SDL_KEYDOWN)
+            SpaceKeyDown = out.Key == TKey::Space && !(out.Shift & (ssCtrl | ssAlt));
         return true;
     case SDL_TEXTINPUT:
         if (!Find(static_cast<int>(e.text.windowID)))
             return false;
         out.Kind = TEventKind::Text;
         out.Window = static_cast<int>(e.text.windowID);
-        out.Text = DecodeUtf8(e.text.text);
+        out.Text = FromUtf8(e.text.text);
+        if (std::exchange(SpaceKeyDown, false) && !out.Text.empty() && out.Text.front() == U' ')
+            out.Text.erase(0, 1);
         return !out.Text.empty();
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(e.window, out);

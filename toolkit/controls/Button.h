@@ -1,0 +1,17 @@
+#pragma once
+
+#include "toolkit/controls/ButtonControl.h"
+
+/// A push button: pressed look while the left button is held over it, a click on release inside,
+/// Enter or Space clicks it while it has the focus.
+class TButton : public TButtonControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    /// Runs OnClick, as a click, Enter or Space does.
+    void Click() override;
+
+protected:
+    void Paint() override;
+    void Pushed() override { Click(); }
+    bool DialogKey(TKey key, TShiftState shift) override;
+};

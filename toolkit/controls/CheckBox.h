@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/controls/ButtonControl.h"
+
+/// A box with a caption that a click or Space toggles; OnClick runs after the new state is stored.
+class TCheckBox : public TButtonControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+    bool Checked() const { return m_checked; }
+    /// Stores the state; a change runs OnClick, as a user's toggle does.
+    void SetChecked(bool checked);
+
+protected:
+    void Paint() override;
+    void Pushed() override { SetChecked(!m_checked); }
+
+private:
+    bool m_checked = false;
+};

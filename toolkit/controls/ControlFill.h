@@ -1,0 +1,18 @@
+#pragma once
+
+#include "toolkit/core/WinControl.h"
+#include "toolkit/graphics/Canvas.h"
+
+// What the standard controls paint their background with.
+
+/// The colour a control shows round its own drawing: its parent's.
+inline TColor BackgroundOf(const TControl& control)
+{
+    return control.Parent() ? control.Parent()->Color() : control.Color();
+}
+
+inline void Fill(TCanvas& canvas, const TRect& r, TColor color)
+{
+    canvas.Brush().SetColor(color);
+    canvas.FillRect(r);
+}

@@ -1,0 +1,18 @@
+#include "toolkit/controls/Label.h"
+
+#include "toolkit/controls/ControlFill.h"
+#include "toolkit/controls/Frames.h"
+
+TLabel::TLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::Paint()
+{
+    TCanvas& canvas = Canvas();
+    Fill(canvas, ClientRect(), BackgroundOf(*this));
+    canvas.Font() = Font();
+    DrawCaption(canvas, 0, 0, Caption(), Enabled());
+}

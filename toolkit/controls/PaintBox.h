@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/core/GraphicControl.h"
+
+/// A windowless area that its owner paints in OnPaint, through the box's canvas.
+class TPaintBox : public TGraphicControl {
+public:
+    explicit TPaintBox(TComponent* AOwner)
+        : TGraphicControl(AOwner)
+    { }
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override
+    {
+        if (OnPaint)
+            OnPaint(this);
+    }
+};

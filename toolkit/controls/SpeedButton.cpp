@@ -1,0 +1,119 @@
+#include "toolkit/controls/SpeedButton.h"
+
+#include "toolkit/core/WinControl.h"
+
+#include "toolkit/controls/Frames.h"
+
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetGroupIndex(int groupIndex)
+{
+    m_groupIndex = groupIndex;
+    if (m_groupIndex == 0)
+        SetDown(false);
+    else if (m_down)
+        RaiseOthers();
+}
+
+void TSpeedButton::SetDown(bool down)
+{
+    if (m_groupIndex == 0)
+        down = false;
+    if (down == m_down)
+        return;
+    if (down)
+        RaiseOthers();
+    m_down = down;
+    Invalidate();
+}
+
+void TSpeedButton::RaiseOthers()
+{
+    TWinControl* parent = Parent();
+    if (!parent)
+        return;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* other = dynamic_cast<TSpeedButton*>(parent->Controls(i));
+        if (other && other != this && other->m_groupIndex == m_groupIndex && other->m_down) {
+            other->m_down = false;
+            other->Invalidate();
+        }
+    }
+}
+
+void TSpeedButton::Paint()
+{
+    TCanvas& canvas = Canvas();
+    const TRect r = ClientRect();
+    const bool sunken = m_down || m_pressed;
+    if (sunken) {
+        DrawSunkenEdge(canvas, r);
+        if (m_down && !m_pressed)
+            DrawDitheredFace(canvas, Inset(r, 2));
+        else
+            canvas.Fill(2, 2, r.Right - 2, r.Bottom - 2, PixelOf(clBtnFace));
+    } else {
+        DrawRaisedEdge(canvas, r);
+        canvas.Fill(2, 2, r.Right - 2, r.Bottom - 2, PixelOf(clBtnFace));
+    }
+    canvas.Font() = Font();
+    const TPoint at = CentredCaption(canvas, r, Caption());
+    const int shift = sunken ? 1 : 0; // the caption sinks with the face
+    DrawCaption(canvas, at.X + shift, at.Y + shift, Caption(), Enabled());
+}
+
+void TSpeedButton::SetPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    Invalidate();
+}
+
+// The second press of a double click comes with ssDouble; it is a press like any other.
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == TMouseButton::mbLeft && Enabled()) {
+        m_tracking = true;
+        SetPressed(true);
+    }
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (m_tracking)
+        SetPressed(Over(X, Y));
+    TGraphicControl::MouseMove(Shift, X, Y);
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    const bool click = Button == TMouseButton::mbLeft && m_tracking && Enabled() && Over(X, Y);
+    if (Button == TMouseButton::mbLeft) {
+        m_tracking = false;
+        SetPressed(false);
+    }
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (!click)
+        return;
+    // The group changes first, so the handler sees the new state; a button that is down stays
+    // down and its handler runs again.
+    if (m_groupIndex > 0) {
+        if (!m_down)
+            SetDown(true);
+        else if (m_allowAllUp)
+            SetDown(false);
+    }
+    Click();
+}
+
+void TSpeedButton::CaptureLost()
+{
+    m_tracking = false;
+    SetPressed(false);
+}

@@ -1,0 +1,196 @@
+#include "toolkit/core/Control.h"
+
+#include "toolkit/core/WinControl.h"
+#include "toolkit/core/WindowHost.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner)
+{ }
+
+TControl::~TControl()
+{
+    if (WindowHost* host = Host())
+        host->ControlRemoved(this);
+    if (m_parent) {
+        GeometryChanged();
+        m_parent->RemoveControl(this);
+    }
+}
+
+WindowHost* TControl::Host() const
+{
+    const TControl* c = this;
+    while (c->m_parent)
+        c = c->m_parent;
+    return c->IsWindowed() ? static_cast<const TWinControl*>(c)->OwnHost() : nullptr;
+}
+
+void TControl::GeometryChanged() const
+{
+    if (WindowHost* host = Host())
+        host->GeometryChanged();
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == m_parent)
+        return;
+    if (m_parent) {
+        Invalidate();
+        if (WindowHost* host = Host())
+            host->ControlRemoved(this);
+        GeometryChanged();
+        m_parent->RemoveControl(this);
+    }
+    m_parent = parent;
+    if (m_parent) {
+        m_parent->InsertControl(this);
+        GeometryChanged();
+        if (m_parentFont)
+            m_font = m_parent->Font();
+        Invalidate();
+    }
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    if (left == m_left && top == m_top && width == m_width && height == m_height)
+        return;
+    Invalidate();
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    GeometryChanged();
+    Invalidate();
+}
+
+void TControl::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    if (!visible) {
+        Invalidate();
+        if (WindowHost* host = Host())
+            host->ControlRemoved(this);
+    }
+    m_visible = visible;
+    GeometryChanged();
+    if (visible)
+        Invalidate();
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* c = this; c; c = c->m_parent)
+        if (!c->m_visible)
+            return false;
+    const WindowHost* host = Host();
+    return host && host->HandleAllocated();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled)
+        if (WindowHost* host = Host())
+            host->ControlRemoved(this);
+    Invalidate();
+}
+
+void TControl::Invalidate()
+{
+    InvalidateRect(ClientRect());
+}
+
+void TControl::InvalidateRect(const TRect& r)
+{
+    if (!m_visible || !m_parent || !m_parent->HandleAllocated() || Destroying())
+        return;
+    if (WindowHost* host = Host())
+        host->InvalidateWindowRect(r.Offset(WindowOrigin().X, WindowOrigin().Y).Intersect(WindowRect()));
+}
+
+void TControl::SetCaption(std::string caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = std::move(caption);
+    CaptionChanged();
+}
+
+void TControl::SetFont(const TFont& font)
+{
+    m_font = font;
+    m_parentFont = false;
+    FontChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Invalidate();
+}
+
+TPoint TControl::WindowOrigin() const
+{
+    if (!m_parent)
+        return { 0, 0 };
+    const TPoint p = m_parent->ClientWindowOrigin();
+    return { p.X + m_left, p.Y + m_top };
+}
+
+TRect TControl::WindowRect() const
+{
+    const TPoint p = WindowOrigin();
+    return TRect::FromSize(p.X, p.Y, m_width, m_height);
+}
+
+TPoint TControl::WindowToClient(TPoint p) const
+{
+    // In 64 bits: a captured release far outside the window stays far away instead of overflowing.
+    const TPoint o = WindowOrigin();
+    const auto narrow = [](int64_t v) {
+        return static_cast<int>(
+            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return { narrow(int64_t { p.X } - o.X), narrow(int64_t { p.Y } - o.Y) };
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}

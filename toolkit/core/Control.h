@@ -1,0 +1,115 @@
+#pragma once
+
+#include "toolkit/core/Component.h"
+#include "toolkit/graphics/DrawingTools.h"
+#include "toolkit/graphics/Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+class TWinControl;
+class WindowHost;
+
+enum TControlStyleFlag : uint32_t {
+    csCaptureMouse = 1 << 1, ///< a left press captures the mouse
+    csDoubleClicks = 1 << 2, ///< the second press of a double click is reported as one
+};
+
+enum class TCursor : int16_t { crDefault = 0, crArrow = -2, crIBeam = -4, crHandPoint = -21 };
+enum class THelpType : uint8_t { htKeyword, htContext };
+
+/// A rectangle of a parent window that draws and takes mouse input.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return m_parent; }
+    /// Puts the control on top of the parent's other controls of its kind; nullptr takes it off.
+    virtual void SetParent(TWinControl* parent);
+    /// The window this control is on, found through its parents, or nullptr.
+    WindowHost* Host() const;
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetLeft(int left) { SetBounds(left, m_top, m_width, m_height); }
+    void SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
+    void SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
+    void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
+    /// Nothing happens for unchanged bounds; otherwise the old and the new rectangle are repainted.
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return TRect::FromSize(m_left, m_top, m_width, m_height); }
+    TRect ClientRect() const { return { 0, 0, m_width, m_height }; }
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool visible);
+    /// Visible itself and on a chain of visible parents up to a shown form.
+    bool Showing() const;
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+
+    /// Marks the control's rectangle for the next paint cycle; nothing while hidden.
+    void Invalidate();
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(std::string caption);
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& font);
+    bool ParentFont() const { return m_parentFont; }
+    void SetParentFont(bool parentFont) { m_parentFont = parentFont; }
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+    uint32_t ControlStyle() const { return m_controlStyle; }
+    void SetControlStyle(uint32_t style) { m_controlStyle = style; }
+    virtual bool IsWindowed() const { return false; }
+
+    /// The control's top-left in its window's client coordinates (the framebuffer's).
+    TPoint WindowOrigin() const;
+    TRect WindowRect() const;
+    TPoint WindowToClient(TPoint p) const;
+
+    TCursor Cursor = TCursor::crDefault;
+    std::string Hint;
+    THelpType HelpType = THelpType::htContext;
+    std::string HelpKeyword;
+    int HelpContext = 0;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    // Mouse input, in the control's own coordinates (signed 16-bit, as the window system reports them).
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void Click();
+    virtual void DblClick();
+    /// The capture this control held ended without a release (hidden, disabled or window lost).
+    virtual void CaptureLost() { }
+
+protected:
+    virtual void FontChanged() { Invalidate(); }
+    virtual void CaptionChanged() { Invalidate(); }
+    /// Marks a rectangle of this control (own coordinates) for the next paint cycle.
+    void InvalidateRect(const TRect& r);
+
+private:
+    friend class TWinControl;
+    /// Bounds, visibility or parent changed: tells the window, so drawing at once finds the new place.
+    void GeometryChanged() const;
+    TWinControl* m_parent = nullptr;
+    int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_visible = true;
+    bool m_enabled = true;
+    bool m_parentFont = true;
+    std::string m_caption;
+    TFont m_font;
+    TColor m_color = clBtnFace;
+    uint32_t m_controlStyle = csCaptureMouse | csDoubleClicks;
+};

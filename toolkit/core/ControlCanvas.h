@@ -1,0 +1,20 @@
+#pragma once
+
+#include "toolkit/graphics/Canvas.h"
+
+class TControl;
+
+/// A control's canvas: used outside a paint cycle it draws at once onto its window, at the place the
+/// control has at that moment, clipped to it and to its parents.
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(TControl& control)
+        : m_control(control)
+    { }
+
+protected:
+    void RequireTarget() override;
+
+private:
+    TControl& m_control;
+};

@@ -1,0 +1,6 @@
+#include "toolkit/core/GraphicControl.h"
+
+TGraphicControl::TGraphicControl(TComponent* AOwner)
+    : TControl(AOwner)
+    , m_canvas(*this)
+{ }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/core/Control.h"
+#include "toolkit/core/ControlCanvas.h"
+
+/// A control without a window of its own: it draws through its canvas onto its parent's surface.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    TCanvas& Canvas() { return m_canvas; }
+
+protected:
+    friend class TWinControl;
+    /// Draws the whole control. The paint cycle calls it with the area already erased.
+    virtual void Paint() { }
+
+private:
+    TControlCanvas m_canvas;
+};

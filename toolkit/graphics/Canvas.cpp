@@ -1,0 +1,251 @@
+#include "toolkit/graphics/Canvas.h"
+
+#include "toolkit/text/FontFace.h"
+#include "toolkit/text/Utf8.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+void TCanvas::Bind(const TSurface& surface, TPoint origin, const TRect& clip)
+{
+    Target(surface, origin, clip, 0);
+    m_explicit = true;
+}
+
+void TCanvas::Target(const TSurface& surface, TPoint origin, const TRect& clip, uint64_t key)
+{
+    m_targetKey = key;
+    m_surface = surface;
+    m_origin = origin;
+    SetClip(clip);
+}
+
+void TCanvas::Unbind()
+{
+    m_surface = {};
+    m_origin = {};
+    m_clip = {};
+    m_explicit = false;
+    m_targetKey = 0;
+}
+
+void TCanvas::SetClip(const TRect& clip)
+{
+    m_clip = clip.Intersect({ 0, 0, m_surface.Width, m_surface.Height });
+}
+
+void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+{
+    Ready();
+    FillClipped(x0, y0, x1, y1, pixel);
+}
+
+void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+{
+    x0 = std::max<int64_t>(x0 + m_origin.X, m_clip.Left);
+    x1 = std::min<int64_t>(x1 + m_origin.X, m_clip.Right);
+    y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
+    y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Locals, so the stores into the pixels cannot be taken to change the surface's fields.
+    const auto count = static_cast<size_t>(x1 - x0), stride = static_cast<size_t>(m_surface.Stride);
+    uint32_t* const first = m_surface.Row(static_cast<int>(y0)) + x0;
+    const auto rows = static_cast<size_t>(y1 - y0);
+    if (count == 1) { // a vertical line
+        for (size_t i = 0; i < rows; ++i)
+            first[i * stride] = pixel;
+        return;
+    }
+    for (size_t i = 0; i < rows; ++i)
+        FillSpan(first + i * stride, count, pixel);
+}
+
+void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> row)
+{
+    Ready();
+    const int64_t sx = int64_t { left } + m_origin.X, sy = int64_t { top } + m_origin.Y;
+    const int64_t x0 = std::max<int64_t>(sx, m_clip.Left);
+    const int64_t x1 = std::min<int64_t>(sx + static_cast<int64_t>(row.size()), m_clip.Right);
+    const int64_t y0 = std::max<int64_t>(sy, m_clip.Top), y1 = std::min<int64_t>(sy + height, m_clip.Bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const uint32_t* const from = row.data() + (x0 - sx);
+    const auto n = static_cast<size_t>(x1 - x0);
+    for (int64_t y = y0; y < y1; ++y) {
+        uint32_t* const to = m_surface.Row(static_cast<int>(y)) + x0;
+        if (n < 4) {
+            for (size_t i = 0; i < n; ++i)
+                to[i] = from[i];
+        } else if (n <= 128) {
+            // Short rows in 16-byte moves, the last overlapping: a call to memcpy costs more than the copy.
+            for (size_t i = 0; i + 4 < n; i += 4)
+                std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + n - 4, from + n - 4, 16);
+        } else {
+            std::memcpy(to, from, n * sizeof(uint32_t));
+        }
+    }
+}
+
+void TCanvas::VerticalLines(int x, int step, int count, int top, int bottom)
+{
+    Ready();
+    if (count <= 0)
+        return;
+    const int64_t lastX = int64_t { x } + int64_t { step } * (count - 1);
+    if (m_pen.Width() > 1 || step <= 0) {
+        for (int64_t c = 0; c < count; ++c) {
+            MoveTo(static_cast<int>(x + c * step), top);
+            LineTo(static_cast<int>(x + c * step), bottom);
+        }
+        return;
+    }
+    m_penPos = { static_cast<int>(lastX), bottom };
+    const int64_t one = 1; // as LineTo: upwards the line covers (bottom, top]
+    int64_t y0 = top < bottom ? top : bottom + one, y1 = top < bottom ? bottom : top + one;
+    y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
+    y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
+    // The lines that meet the clip: from the first at or right of its left edge to the last left of its
+    // right.
+    const int64_t sx = int64_t { x } + m_origin.X;
+    const int64_t skip = m_clip.Left > sx ? (m_clip.Left - sx + step - 1) / step : 0;
+    const int64_t x0 = sx + skip * step, x1 = std::min<int64_t>(lastX + m_origin.X + 1, m_clip.Right);
+    if (y0 >= y1 || x0 >= x1)
+        return;
+    // Row by row: a column at a time would touch a new page with almost every pixel.
+    const uint32_t pixel = m_pen.Pixel();
+    const auto stride = static_cast<size_t>(m_surface.Stride);
+    uint32_t* const first = m_surface.Row(static_cast<int>(y0));
+    for (size_t i = 0, rows = static_cast<size_t>(y1 - y0); i < rows; ++i) {
+        uint32_t* const row = first + i * stride;
+        for (int64_t px = x0; px < x1; px += step)
+            row[px] = pixel;
+    }
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = { x, y };
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    Ready();
+    const uint32_t pixel = m_pen.Pixel();
+    const TPoint from = std::exchange(m_penPos, TPoint { x, y });
+    if (m_pen.Width() > 1) {
+        ThickLine(from, { x, y }, pixel);
+        return;
+    }
+    const int64_t one = 1; // x + 1 must not overflow at INT_MAX
+    if (from.Y == y) { // leftwards the span is (x, from.X]
+        FillClipped(from.X <= x ? from.X : x + one, y, from.X <= x ? x : from.X + one, y + one, pixel);
+        return;
+    }
+    if (from.X == x) {
+        FillClipped(x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, pixel);
+        return;
+    }
+    SweepLine(from, { x, y }, 0, [&](int64_t px, int64_t py) { FillClipped(px, py, px + 1, py + 1, pixel); });
+}
+
+// A wide pen as a square of Width pixels swept along the line, the end point left out as always.
+void TCanvas::ThickLine(TPoint from, TPoint to, uint32_t pixel)
+{
+    const int64_t w = m_pen.Width(), half = w / 2;
+    SweepLine(from, to, w, [&](int64_t px, int64_t py) {
+        FillClipped(px - half, py - half, px - half + w, py - half + w, pixel);
+    });
+}
+
+// Calls plot for every point of the line but the last, in order. Point k lies k steps along the
+// longer axis and round(k * minor / major) along the shorter one, worked out directly for each k, so
+// only the steps that can reach the clip (widened by `grow`) are visited, whatever the coordinates.
+template <class Plot> void TCanvas::SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot)
+{
+    __extension__ using Wide = __int128;
+    const int64_t adx = std::llabs(int64_t { to.X } - from.X), ady = std::llabs(int64_t { to.Y } - from.Y);
+    const bool xMajor = adx >= ady;
+    const int64_t steps = std::max(adx, ady), minor = std::min(adx, ady);
+    if (steps == 0)
+        return;
+    const int64_t m0 = xMajor ? from.X : from.Y, n0 = xMajor ? from.Y : from.X;
+    const int64_t sm = (xMajor ? to.X > from.X : to.Y > from.Y) ? 1 : -1;
+    const int64_t sn = (xMajor ? to.Y > from.Y : to.X > from.X) ? 1 : -1;
+    const int64_t lo
+        = (xMajor ? int64_t { m_clip.Left } - m_origin.X : int64_t { m_clip.Top } - m_origin.Y) - grow;
+    const int64_t hi
+        = (xMajor ? int64_t { m_clip.Right } - m_origin.X : int64_t { m_clip.Bottom } - m_origin.Y) + grow;
+    const int64_t first = std::max<int64_t>(sm > 0 ? lo - m0 : m0 - hi + 1, 0);
+    const int64_t last = std::min(sm > 0 ? hi - m0 : m0 - lo + 1, steps);
+    for (int64_t k = first; k < last; ++k) {
+        const auto along = static_cast<int64_t>((Wide { 2 } * k * minor + steps) / (Wide { 2 } * steps));
+        const int64_t m = m0 + sm * k, n = n0 + sn * along;
+        if (xMajor)
+            plot(m, n);
+        else
+            plot(n, m);
+    }
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    Ready();
+    FillClipped(r.Left, r.Top, r.Right, r.Bottom, m_brush.Pixel());
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    Ready();
+    if (right <= left || bottom <= top)
+        return;
+    const int64_t l = left, t = top, r = right, b = bottom;
+    const int64_t w = std::min<int64_t>({ m_pen.Width(), (r - l + 1) / 2, (b - t + 1) / 2 });
+    if (m_brush.Style() != TBrushStyle::bsClear)
+        FillClipped(l + w, t + w, r - w, b - w, m_brush.Pixel());
+    const uint32_t pen = m_pen.Pixel();
+    FillClipped(l, t, r, t + w, pen); // top
+    FillClipped(l, b - w, r, b, pen); // bottom
+    FillClipped(l, t + w, l + w, b - w, pen); // left
+    FillClipped(r - w, t + w, r, b - w, pen); // right
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view utf8)
+{
+    TextOut(x, y, FromUtf8(utf8));
+}
+
+void TCanvas::TextOut(int x, int y, std::u32string_view text)
+{
+    Ready();
+    if (m_clip.IsEmpty())
+        return;
+    const TFontFace& face = TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold());
+    face.Draw(m_surface, m_clip, m_origin.X + x, m_origin.Y + y, text, PixelOf(m_font.Color()));
+}
+
+int TCanvas::TextWidth(std::string_view utf8)
+{
+    return TextWidth(FromUtf8(utf8));
+}
+
+int TCanvas::TextWidth(std::u32string_view text)
+{
+    return TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold()).TextWidth(text);
+}
+
+int TCanvas::TextHeight()
+{
+    return TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold()).LineHeight();
+}
+
+TColor TCanvas::Pixel(int x, int y)
+{
+    Ready();
+    const int64_t sx = int64_t { x } + m_origin.X, sy = int64_t { y } + m_origin.Y;
+    if (sx < 0 || sy < 0 || sx >= m_surface.Width || sy >= m_surface.Height)
+        return clBlack;
+    return ColorOfPixel(m_surface.At(static_cast<int>(sx), static_cast<int>(sy)));
+}

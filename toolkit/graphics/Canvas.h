@@ -1,0 +1,119 @@
+#pragma once
+
+#include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/DrawingTools.h"
+#include "toolkit/graphics/FillSpan.h"
+#include "toolkit/graphics/Geometry.h"
+#include "toolkit/graphics/Surface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+/// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
+/// their settings from one drawing pass to the next; only the target changes.
+class TCanvas {
+public:
+    TCanvas() = default;
+    virtual ~TCanvas() = default;
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen& Pen() { return m_pen; }
+    TBrush& Brush() { return m_brush; }
+    TFont& Font() { return m_font; }
+    TPoint PenPos() const { return m_penPos; }
+
+    /// Makes (x, y) the pen position without drawing.
+    void MoveTo(int x, int y);
+    /// Every pixel from the pen position up to but not including (x, y), which becomes the pen position.
+    void LineTo(int x, int y);
+    /// `count` vertical lines at x, x + step, ...: each as MoveTo(x, top) and LineTo(x, bottom) would draw
+    /// it, the pen position ending at the last one's end. Drawn row by row, so a grid costs what its rows do.
+    void VerticalLines(int x, int step, int count, int top, int bottom);
+    /// Covers x in [Left, Right) and y in [Top, Bottom) with the brush colour, whatever the brush style.
+    void FillRect(const TRect& r);
+    /// Pen on the outermost pixels of [Left, Right) x [Top, Bottom); the inside is filled with the
+    /// brush unless the brush style is clear.
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    /// Text in the canvas font with the top-left of its line box at (x, y); the background is untouched.
+    void TextOut(int x, int y, std::string_view utf8);
+    void TextOut(int x, int y, std::u32string_view text);
+    int TextWidth(std::string_view utf8);
+    int TextWidth(std::u32string_view text);
+    int TextHeight();
+
+    /// The colour of the pixel at (x, y), or clBlack outside the drawable area; for tests and tools.
+    TColor Pixel(int x, int y);
+
+    /// Where drawing goes until Unbind. `clip` is in surface coordinates and is cut to the surface.
+    void Bind(const TSurface& surface, TPoint origin, const TRect& clip);
+    void Unbind();
+    /// Moves the origin, keeping the surface and the clip.
+    void SetOrigin(TPoint origin) { m_origin = origin; }
+    bool Bound() const { return m_surface.Pixels != nullptr; }
+    TPoint Origin() const { return m_origin; }
+    const TRect& Clip() const { return m_clip; }
+    void SetClip(const TRect& clip);
+
+    /// [x0, x1) x [y0, y1) in canvas coordinates, clipped in 64 bits so no coordinate can overflow.
+    void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+    /// The same row of framebuffer pixels on `height` rows: row[k] at (left + k, top + i), i < height.
+    void FillRows(int left, int top, int height, std::span<const uint32_t> row);
+
+protected:
+    /// Called before each drawing call while nothing is bound with Bind: a control's canvas aims
+    /// itself here with Target, at the place its control has at that moment.
+    virtual void RequireTarget() { }
+    /// Sets where drawing goes without binding: the next drawing call asks RequireTarget again.
+    /// `key` names the circumstances the target was worked out for (0: none); Bind and Unbind clear it.
+    void Target(const TSurface& surface, TPoint origin, const TRect& clip, uint64_t key);
+    uint64_t TargetKey() const { return m_targetKey; }
+    /// Whether Bind holds the target (a paint cycle or a test), so RequireTarget is not asked.
+    bool BoundExplicitly() const { return m_explicit; }
+
+private:
+    void Ready()
+    {
+        if (!m_explicit)
+            RequireTarget();
+    }
+    void FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+    void ThickLine(TPoint from, TPoint to, uint32_t pixel);
+    template <class Plot> void SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot);
+
+    TPen m_pen;
+    TBrush m_brush;
+    TFont m_font;
+    TPoint m_penPos;
+    TSurface m_surface;
+    TPoint m_origin;
+    TRect m_clip;
+    bool m_explicit = false;
+    uint64_t m_targetKey = 0;
+};
+
+/// Saves the canvas's origin and clip and restores them at the end of the scope.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas& canvas)
+        : m_canvas(canvas)
+        , m_origin(canvas.Origin())
+        , m_clip(canvas.Clip())
+    { }
+    ~TCanvasStateSaver()
+    {
+        m_canvas.SetOrigin(m_origin);
+        m_canvas.SetClip(m_clip);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas& m_canvas;
+    TPoint m_origin;
+    TRect m_clip;
+};

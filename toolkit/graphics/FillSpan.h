@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+/// n copies of a framebuffer pixel from p on, in 16-byte stores, the last one overlapping the one before.
+/// GCC vectorises neither std::fill_n of 32-bit values nor a plain loop at -O2, and a short span is
+/// over before a vectorised loop's set-up would pay off at -O3.
+inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
+{
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = pixel;
+        return;
+    }
+    const uint32_t quad[4] = { pixel, pixel, pixel, pixel };
+    for (size_t i = 0; i + 4 < n; i += 4)
+        std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + n - 4, quad, sizeof quad);
+}

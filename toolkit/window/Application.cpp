@@ -1,0 +1,144 @@
+#include "toolkit/window/Application.h"
+
+#include <algorithm>
+#include <cassert>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(TBackend& backend)
+    : TComponent(nullptr)
+    , m_backend(backend)
+{
+    assert(!Application && "only one application object may exist at a time");
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms go first, while the backend and the application are still there for them.
+    BeforeDestruction();
+    DestroyComponents();
+    Application = nullptr;
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    m_forms.push_back(form);
+}
+
+void TApplication::RemoveForm(TForm* form)
+{
+    std::erase(m_forms, form);
+    if (m_mainForm == form)
+        m_mainForm = nullptr;
+}
+
+TForm* TApplication::FormOfWindow(int window) const
+{
+    for (TForm* form : m_forms)
+        if (form->WindowId() == window)
+            return form;
+    return nullptr;
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+    while (!m_terminated) {
+        ProcessMessages();
+        if (m_terminated)
+            break;
+        TBackendEvent event;
+        const int timeout = MillisecondsToNextTimer();
+        if (m_backend.WaitEvent(event, timeout))
+            Dispatch(event);
+        else if (timeout < 0 || !m_backend.CanWait())
+            break; // nothing can ever arrive
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    TBackendEvent event;
+    while (m_backend.WaitEvent(event, 0))
+        Dispatch(event);
+    FireDueTimers();
+    PaintAll();
+}
+
+void TApplication::Dispatch(const TBackendEvent& event)
+{
+    const int window = event.Window;
+    try {
+        if (TForm* form = FormOfWindow(window))
+            form->HandleEvent(event);
+    } catch (const std::exception& e) {
+        // One failed handler must not end the program.
+        if (OnException)
+            OnException(e);
+    }
+    // The handler may have freed the form: look it up again.
+    if (TForm* form = FormOfWindow(window))
+        form->FlushImmediateDrawing();
+}
+
+void TApplication::PaintAll()
+{
+    for (size_t i = 0; i < m_forms.size(); ++i) {
+        try {
+            m_forms[i]->PaintUpdateRegion();
+        } catch (const std::exception& e) {
+            if (OnException)
+                OnException(e);
+        }
+    }
+}
+
+int TApplication::SetTimer(int intervalMs, std::function<void()> tick)
+{
+    const auto interval = std::chrono::milliseconds(std::max(1, intervalMs));
+    m_timers.push_back({ m_nextTimerId, interval, Clock::now() + interval, std::move(tick) });
+    return m_nextTimerId++;
+}
+
+void TApplication::KillTimer(int id)
+{
+    std::erase_if(m_timers, [id](const Timer& t) { return t.Id == id; });
+}
+
+int TApplication::MillisecondsToNextTimer() const
+{
+    if (m_timers.empty())
+        return -1;
+    auto due = m_timers.front().Due;
+    for (const Timer& t : m_timers)
+        due = std::min(due, t.Due);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
+}
+
+void TApplication::FireDueTimers()
+{
+    const auto now = Clock::now();
+    std::vector<int> due;
+    for (Timer& t : m_timers)
+        if (t.Due <= now) {
+            due.push_back(t.Id);
+            t.Due = now + t.Interval;
+        }
+    // A tick may kill timers, its own included: find each again before calling it.
+    for (const int id : due) {
+        const auto it
+            = std::find_if(m_timers.begin(), m_timers.end(), [id](const Timer& t) { return t.Id == id; });
+        if (it == m_timers.end())
+            continue;
+        try {
+            auto tick = it->Tick;
+            tick();
+        } catch (const std::exception& e) {
+            if (OnException)
+                OnException(e);
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "toolkit/backend/Backend.h"
+#include "toolkit/window/Form.h"
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <new>
+#include <vector>
+
+/// The application object: owns the forms, runs the message loop, keeps the timers.
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TBackend& backend);
+    ~TApplication() override;
+
+    void Initialize() { }
+    /// Creates a form owned by the application. `reference` names the form as soon as its
+    /// construction starts; OnCreate runs once it is built; the first form becomes the main form.
+    template <class T> T& CreateForm(T** reference = nullptr)
+    {
+        void* memory = ::operator new(sizeof(T));
+        if (reference)
+            *reference = static_cast<T*>(memory);
+        T* form = nullptr;
+        try {
+            form = ::new (memory) T(this);
+        } catch (...) {
+            ::operator delete(memory);
+            if (reference)
+                *reference = nullptr;
+            throw;
+        }
+        if (!m_mainForm)
+            m_mainForm = form;
+        form->AfterConstruction();
+        return *form;
+    }
+
+    /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
+    void Run();
+    /// Dispatches every pending event, fires due timers and paints, without waiting.
+    void ProcessMessages();
+    void Terminate() { m_terminated = true; }
+    bool Terminated() const { return m_terminated; }
+    TForm* MainForm() const { return m_mainForm; }
+    TBackend& Backend() const { return m_backend; }
+
+    /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
+    void SetIcon(std::vector<uint32_t> pixels, int size)
+    {
+        m_icon = std::move(pixels);
+        m_iconSize = size;
+    }
+    const std::vector<uint32_t>& Icon() const { return m_icon; }
+    int IconSize() const { return m_iconSize; }
+
+    /// Calls `tick` every `intervalMs` from the message loop; returns an id for KillTimer.
+    int SetTimer(int intervalMs, std::function<void()> tick);
+    void KillTimer(int id);
+    /// How many timers run; an idle program needs none.
+    int TimerCount() const { return static_cast<int>(m_timers.size()); }
+
+    /// Called for an exception that escaped an event handler; the default ignores it.
+    std::function<void(const std::exception&)> OnException;
+
+    // Forms register themselves so that events reach them by window id.
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+    TForm* FormOfWindow(int window) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Timer {
+        int Id;
+        std::chrono::milliseconds Interval;
+        Clock::time_point Due;
+        std::function<void()> Tick;
+    };
+    void Dispatch(const TBackendEvent& event);
+    void PaintAll();
+    void FireDueTimers();
+    int MillisecondsToNextTimer() const;
+
+    TBackend& m_backend;
+    TForm* m_mainForm = nullptr;
+    bool m_terminated = false;
+    std::vector<TForm*> m_forms;
+    std::vector<Timer> m_timers;
+    int m_nextTimerId = 1;
+    std::vector<uint32_t> m_icon;
+    int m_iconSize = 0;
+};
+
+/// The one application object of the process, set while a TApplication exists.
+extern TApplication* Application;

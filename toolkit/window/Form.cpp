@@ -1,0 +1,340 @@
+#include "toolkit/window/Form.h"
+
+#include "toolkit/window/Application.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace {
+
+TBackend& Backend()
+{
+    assert(Application && "a form needs the application object: create a TApplication first");
+    return Application->Backend();
+}
+
+// One sequence for every window, so a canvas aimed at one window never takes another's epoch
+// for its own.
+uint64_t NextEpoch()
+{
+    static uint64_t epoch = 0;
+    return ++epoch;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* AOwner)
+    : TWinControl(AOwner)
+    , m_epoch(NextEpoch())
+{
+    SetVisible(false);
+    SetBounds(205, 28, 320, 240);
+    SetColor(clBtnFace);
+    if (Application)
+        Application->AddForm(this);
+}
+
+TForm::~TForm()
+{
+    // Deleted without Free, the derived form is already gone; its OnDestroy cannot run any more.
+    TComponent::BeforeDestruction();
+    DestroyComponents();
+    while (ControlCount() > 0)
+        Controls(ControlCount() - 1)->SetParent(nullptr);
+    for (const TOwnedTimer& t : std::exchange(m_timers, {}))
+        Application->KillTimer(t.Id);
+    if (m_window)
+        Backend().DestroyWindow(m_window);
+    if (Application)
+        Application->RemoveForm(this);
+}
+
+void TForm::AfterConstruction()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::BeforeDestruction()
+{
+    if (!m_destroyHandled) {
+        m_destroyHandled = true;
+        Hide();
+        if (OnDestroy)
+            OnDestroy(this);
+    }
+    TComponent::BeforeDestruction();
+}
+
+void TForm::SetIcon(std::vector<uint32_t> pixels, int size)
+{
+    m_icon = std::move(pixels);
+    m_iconSize = size;
+}
+
+int TForm::ClientWidth() const
+{
+    return m_window ? m_surface.Width : Width();
+}
+
+int TForm::ClientHeight() const
+{
+    return m_window ? m_surface.Height : Height();
+}
+
+TSize TForm::ControlExtent() const
+{
+    TSize extent;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible())
+            continue;
+        extent.Width = std::max(extent.Width, c->Left() + c->Width());
+        extent.Height = std::max(extent.Height, c->Top() + c->Height());
+    }
+    return extent;
+}
+
+void TForm::CreateWindow()
+{
+    TBackend& backend = Backend();
+    if (m_position == TPosition::poScreenCenter) {
+        const TSize screen = backend.ScreenSize();
+        SetBounds(std::max(0, (screen.Width - Width()) / 2), std::max(0, (screen.Height - Height()) / 2),
+            Width(), Height());
+    }
+    TWindowParams params;
+    params.Title = Caption();
+    params.Left = Left();
+    params.Top = Top();
+    params.Width = Width();
+    params.Height = Height();
+    const bool own = !m_icon.empty();
+    const std::vector<uint32_t>& icon = own ? m_icon : Application->Icon();
+    params.IconPixels = icon.empty() ? nullptr : icon.data();
+    params.IconSize = own ? m_iconSize : Application->IconSize();
+    m_window = backend.CreateWindow(params);
+    m_surface = backend.Surface(m_window);
+}
+
+void TForm::Show()
+{
+    TBackend& backend = Backend();
+    const bool first = !m_window;
+    if (first)
+        CreateWindow();
+    if (Visible())
+        return;
+    TControl::SetVisible(true);
+    backend.ShowWindow(m_window, true);
+    // The outer size includes the frame, once the window system tells how wide it is.
+    if (first) {
+        const TRect frame = backend.FrameExtents(m_window);
+        const int frameWidth = frame.Left + frame.Right, frameHeight = frame.Top + frame.Bottom;
+        if (frameWidth > 0 || frameHeight > 0) {
+            backend.SetClientSize(m_window, Width() - frameWidth, Height() - frameHeight);
+            m_surface = backend.Surface(m_window);
+        }
+    }
+    GeometryChanged();
+    InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
+    if (first) {
+        if (!ActiveControl()) {
+            const auto list = TabList();
+            if (!list.empty())
+                SetActiveControl(list.front());
+        }
+        if (OnShow)
+            OnShow(this);
+    }
+}
+
+void TForm::Hide()
+{
+    if (!Visible())
+        return;
+    TControl::SetVisible(false);
+    if (m_window)
+        Backend().ShowWindow(m_window, false);
+    m_input.CancelCapture();
+}
+
+void TForm::Close()
+{
+    Hide();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::CaptureMouse(bool on)
+{
+    if (m_window)
+        Backend().CaptureMouse(m_window, on);
+}
+
+void TForm::ControlRemoved(TControl* control)
+{
+    m_input.ControlRemoved(control);
+    // Its timers, and those of the controls inside it, stop with it.
+    std::erase_if(m_timers, [control](const TOwnedTimer& t) {
+        for (const TControl* c = t.Owner; c; c = c->Parent())
+            if (c == control) {
+                Application->KillTimer(t.Id);
+                return true;
+            }
+        return false;
+    });
+}
+
+int TForm::SetTimer(TControl* owner, int intervalMs, std::function<void()> tick)
+{
+    if (!Application)
+        return 0;
+    const int id = Application->SetTimer(intervalMs, std::move(tick));
+    m_timers.push_back({ id, owner });
+    return id;
+}
+
+void TForm::KillTimer(int id)
+{
+    if (std::erase_if(m_timers, [id](const TOwnedTimer& t) { return t.Id == id; }) > 0)
+        Application->KillTimer(id);
+}
+
+std::string TForm::ClipboardText()
+{
+    return Application ? Backend().ClipboardText() : std::string {};
+}
+
+void TForm::SetClipboardText(const std::string& text)
+{
+    if (Application)
+        Backend().SetClipboardText(text);
+}
+
+std::string TForm::PrimaryText()
+{
+    return Application ? Backend().PrimaryText() : std::string {};
+}
+
+void TForm::SetPrimaryText(const std::string& text)
+{
+    if (Application)
+        Backend().SetPrimaryText(text);
+}
+
+void TForm::HandleEvent(const TBackendEvent& event)
+{
+    switch (event.Kind) {
+    case TEventKind::MouseDown:
+        m_input.MouseDown(event.Button, event.Shift, event.X, event.Y, event.Clicks);
+        break;
+    case TEventKind::MouseUp:
+        m_input.MouseUp(event.Button, event.Shift, event.X, event.Y);
+        break;
+    case TEventKind::MouseMove:
+        m_input.MouseMove(event.Shift, event.X, event.Y);
+        break;
+    case TEventKind::KeyDown:
+        m_input.KeyDown(event.Key, event.Shift);
+        break;
+    case TEventKind::KeyUp:
+        m_input.KeyUp(event.Key, event.Shift);
+        break;
+    case TEventKind::Wheel:
+        m_scroller.Wheel({ event.X, event.Y }, event.Shift);
+        break;
+    case TEventKind::Text:
+        m_input.Text(event.Text);
+        break;
+    case TEventKind::Close:
+        Close();
+        break;
+    case TEventKind::Resize: {
+        m_surface = Backend().Surface(m_window);
+        const TRect frame = Backend().FrameExtents(m_window);
+        TControl::SetBounds(Left(), Top(), m_surface.Width + frame.Left + frame.Right,
+            m_surface.Height + frame.Top + frame.Bottom);
+        Resized();
+        GeometryChanged();
+        InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
+        break;
+    }
+    case TEventKind::Expose:
+        AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::Resized()
+{
+    SetScrollPos(ScrollPos());
+}
+
+void TForm::InvalidateWindowRect(const TRect& r)
+{
+    if (!m_window || Destroying())
+        return;
+    m_updateRegion.Add(r.Intersect({ 0, 0, ClientWidth(), ClientHeight() }));
+}
+
+void TForm::GeometryChanged()
+{
+    m_epoch = NextEpoch();
+}
+
+void TForm::PaintUpdateRegion()
+{
+    if (!m_window || !Visible()) {
+        m_updateRegion.Clear();
+        return;
+    }
+    m_scroller.Refresh(); // when the bars come or go, the whole window is marked
+    const std::vector<TRect> region = m_updateRegion.Take();
+    const ScrollBars::TLayout& bars = m_scroller.Layout();
+    const bool anyBar = bars.Horizontal || bars.Vertical;
+    for (const TRect& r : region) {
+        PaintArea(m_surface, r.Intersect(bars.View));
+        if (anyBar) {
+            Canvas().Bind(m_surface, {}, r);
+            m_scroller.Paint(Canvas());
+            Canvas().Unbind();
+        }
+        AddPresent(r);
+    }
+    Present();
+}
+
+TRect TForm::BeginImmediate(const TRect& rect)
+{
+    m_scroller.Refresh();
+    const TRect shown = rect.Intersect(ViewRect()).Intersect({ 0, 0, m_surface.Width, m_surface.Height });
+    if (shown.IsEmpty() || !m_surface.Pixels)
+        return {};
+    AddPresent(shown);
+    return shown;
+}
+
+void TForm::FlushImmediateDrawing()
+{
+    // The next event's drawing at once asks for its place again, and is presented again.
+    GeometryChanged();
+    Present();
+}
+
+void TForm::AddPresent(const TRect& r)
+{
+    m_presentRegion.Add(r.Intersect({ 0, 0, m_surface.Width, m_surface.Height }));
+}
+
+void TForm::Present()
+{
+    if (m_presentRegion.Empty())
+        return;
+    if (m_window && Visible())
+        Backend().Present(m_window, m_presentRegion.Rects());
+    m_presentRegion.Clear();
+}
