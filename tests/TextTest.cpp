@@ -1,3 +1,4 @@
+#include "toolkit/graphics/Canvas.h"
 #include "toolkit/text/FontFace.h"
 #include "toolkit/text/Utf8.h"
 
@@ -53,6 +54,15 @@ struct TFilledSurface {
 };
 
 } // namespace
+
+// Text drawn the way every control draws it: glyph coverage blended by a canvas bound to the surface.
+void DrawText(const TFontFace& face, const TSurface& surface, const TRect& clip, int x, int y,
+    std::u32string_view text, uint32_t pixel)
+{
+    TCanvas canvas;
+    canvas.Bind(surface, {}, clip);
+    face.ForEachGlyph(text, x, y, [&](const TCoverageMask& mask) { canvas.BlendMask(mask, pixel); });
+}
 
 TEST(Utf8, DecodesWellFormedAndReplacesEachMalformedPart)
 {
@@ -164,7 +174,7 @@ TEST(FontFace, OddCodePointsMeasureAndDrawWithoutHarm)
         EXPECT_GT(face.Advance(ch), 0) << "U+" << std::hex << static_cast<uint32_t>(ch);
     EXPECT_EQ(face.Advance(0xD800), face.Advance(U'\uFFFD')) << "shown as a malformed byte would be";
     TFilledSurface s(200, 20, 0);
-    face.Draw(s.Surface, s.Bounds(), 0, 0, odd, 0xFFFFFF);
+    DrawText(face, s.Surface, s.Bounds(), 0, 0, odd, 0xFFFFFF);
 }
 
 TEST(FontFace, IndexAtPicksTheNearestCaretPosition)
@@ -196,7 +206,7 @@ TEST(FontFace, DrawBlendsInkIntoTheLineBox)
     const TFontFace& face = Sans13();
     constexpr uint32_t background = 0x0080FF, ink = 0xFF0040;
     TFilledSurface s(40, 30, background);
-    face.Draw(s.Surface, s.Bounds(), 5, 4, U"Ag", ink);
+    DrawText(face, s.Surface, s.Bounds(), 5, 4, U"Ag", ink);
 
     const TRect box = s.Ink(background);
     ASSERT_FALSE(box.IsEmpty());
@@ -238,7 +248,7 @@ TEST(FontFace, DrawWritesNothingOutsideTheClip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFilledSurface s(30, 20, sentinel);
-        face.Draw(s.Surface, c.clip, c.x, c.y, U"Agj#W", 0x000000);
+        DrawText(face, s.Surface, c.clip, c.x, c.y, U"Agj#W", 0x000000);
         const TRect ink = s.Ink(sentinel);
         EXPECT_EQ(!ink.IsEmpty(), c.inks);
         EXPECT_TRUE(ink.IsEmpty() || c.clip.Contains(ink));

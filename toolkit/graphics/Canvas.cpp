@@ -41,13 +41,18 @@ void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixe
     FillClipped(x0, y0, x1, y1, pixel);
 }
 
-void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+bool TCanvas::ClipBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
 {
     x0 = std::max<int64_t>(x0 + m_origin.X, m_clip.Left);
     x1 = std::min<int64_t>(x1 + m_origin.X, m_clip.Right);
     y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
     y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
-    if (x0 >= x1 || y0 >= y1)
+    return x0 < x1 && y0 < y1;
+}
+
+void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+{
+    if (!ClipBox(x0, y0, x1, y1))
         return;
     // Locals, so the stores into the pixels cannot be taken to change the surface's fields.
     const auto count = static_cast<size_t>(x1 - x0), stride = static_cast<size_t>(m_surface.Stride);
@@ -65,11 +70,10 @@ void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32
 void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> row)
 {
     Ready();
-    const int64_t sx = int64_t { left } + m_origin.X, sy = int64_t { top } + m_origin.Y;
-    const int64_t x0 = std::max<int64_t>(sx, m_clip.Left);
-    const int64_t x1 = std::min<int64_t>(sx + static_cast<int64_t>(row.size()), m_clip.Right);
-    const int64_t y0 = std::max<int64_t>(sy, m_clip.Top), y1 = std::min<int64_t>(sy + height, m_clip.Bottom);
-    if (x0 >= x1 || y0 >= y1)
+    const int64_t sx = int64_t { left } + m_origin.X;
+    int64_t x0 = left, y0 = top, x1 = int64_t { left } + static_cast<int64_t>(row.size()),
+            y1 = int64_t { top } + height;
+    if (!ClipBox(x0, y0, x1, y1))
         return;
     const uint32_t* const from = row.data() + (x0 - sx);
     const auto n = static_cast<size_t>(x1 - x0);
@@ -105,14 +109,13 @@ void TCanvas::VerticalLines(int x, int step, int count, int top, int bottom)
     m_penPos = { static_cast<int>(lastX), bottom };
     const int64_t one = 1; // as LineTo: upwards the line covers (bottom, top]
     int64_t y0 = top < bottom ? top : bottom + one, y1 = top < bottom ? bottom : top + one;
-    y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
-    y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
-    // The lines that meet the clip: from the first at or right of its left edge to the last left of its
-    // right.
+    int64_t x0 = x, x1 = lastX + 1;
+    if (!ClipBox(x0, y0, x1, y1))
+        return;
+    // The lines that meet the clip: from the first at or right of its left edge.
     const int64_t sx = int64_t { x } + m_origin.X;
-    const int64_t skip = m_clip.Left > sx ? (m_clip.Left - sx + step - 1) / step : 0;
-    const int64_t x0 = sx + skip * step, x1 = std::min<int64_t>(lastX + m_origin.X + 1, m_clip.Right);
-    if (y0 >= y1 || x0 >= x1)
+    x0 = sx + (x0 - sx + step - 1) / step * step;
+    if (x0 >= x1)
         return;
     // Row by row: a column at a time would touch a new page with almost every pixel.
     const uint32_t pixel = m_pen.Pixel();
@@ -223,7 +226,42 @@ void TCanvas::TextOut(int x, int y, std::u32string_view text)
     if (m_clip.IsEmpty())
         return;
     const TFontFace& face = TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold());
-    face.Draw(m_surface, m_clip, m_origin.X + x, m_origin.Y + y, text, PixelOf(m_font.Color()));
+    const uint32_t pixel = PixelOf(m_font.Color());
+    face.ForEachGlyph(text, x, y, [&](const TCoverageMask& mask) { BlendMask(mask, pixel); });
+}
+
+namespace {
+
+uint32_t Blend(uint32_t dst, uint32_t src, int alpha)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((dst >> shift) & 0xFF), s = static_cast<int>((src >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(d + (s - d) * alpha / 255) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+void TCanvas::BlendMask(const TCoverageMask& mask, uint32_t pixel)
+{
+    Ready();
+    int64_t x0 = mask.Left, y0 = mask.Top, x1 = mask.Left + mask.Width, y1 = mask.Top + mask.Height;
+    if (!mask.Alpha || !ClipBox(x0, y0, x1, y1))
+        return;
+    const int64_t left = mask.Left + m_origin.X, top = mask.Top + m_origin.Y;
+    for (int64_t sy = y0; sy < y1; ++sy) {
+        const uint8_t* coverage = mask.Alpha + (sy - top) * mask.Width;
+        uint32_t* row = m_surface.Row(static_cast<int>(sy));
+        for (int64_t sx = x0; sx < x1; ++sx) {
+            const int alpha = coverage[sx - left];
+            if (alpha == 255)
+                row[sx] = pixel;
+            else if (alpha != 0)
+                row[sx] = Blend(row[sx], pixel, alpha);
+        }
+    }
 }
 
 int TCanvas::TextWidth(std::string_view utf8)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/graphics/Color.h"
+#include "toolkit/graphics/CoverageMask.h"
 #include "toolkit/graphics/DrawingTools.h"
 #include "toolkit/graphics/FillSpan.h"
 #include "toolkit/graphics/Geometry.h"
@@ -63,6 +64,8 @@ public:
     void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
     /// The same row of framebuffer pixels on `height` rows: row[k] at (left + k, top + i), i < height.
     void FillRows(int left, int top, int height, std::span<const uint32_t> row);
+    /// Blends `pixel` (framebuffer order) into the mask's box by its coverage.
+    void BlendMask(const TCoverageMask& mask, uint32_t pixel);
 
 protected:
     /// Called before each drawing call while nothing is bound with Bind: a control's canvas aims
@@ -81,6 +84,9 @@ private:
         if (!m_explicit)
             RequireTarget();
     }
+    /// The part of [x0, x1) x [y0, y1) in canvas coordinates that may be drawn, in surface
+    /// coordinates; false when there is none. Every primitive goes through it.
+    bool ClipBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
     void FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
     void ThickLine(TPoint from, TPoint to, uint32_t pixel);
     template <class Plot> void SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot);

@@ -1,5 +1,7 @@
 #include "toolkit/text/FontFace.h"
 
+#include "toolkit/text/Utf8.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -43,17 +45,7 @@ int RoundPixels(FT_Pos pos26_6)
 // Code points no font can map stand for text that was damaged on the way in.
 char32_t Sanitised(char32_t ch)
 {
-    return (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF ? U'\uFFFD' : ch;
-}
-
-uint32_t Blend(uint32_t dst, uint32_t src, int alpha)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((dst >> shift) & 0xFF), s = static_cast<int>((src >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(d + (s - d) * alpha / 255) << shift;
-    }
-    return out;
+    return IsScalarValue(ch) ? ch : U'\uFFFD';
 }
 
 TGlyph CopyBitmap(const FT_Bitmap& bitmap)
@@ -405,35 +397,19 @@ const std::string& TFontFace::FileName() const
     return m_impl->File;
 }
 
-// Each glyph's coverage blends the pixel into the surface; positions are 64-bit, so a pen
-// far off either side of the surface clips instead of overflowing.
-void TFontFace::Draw(
-    const TSurface& surface, const TRect& clip, int x, int y, std::u32string_view text, uint32_t pixel) const
+// Positions are 64-bit, so a pen far off either side of the surface clips instead of overflowing.
+void TFontFace::ForEachGlyph(std::u32string_view text, int64_t x, int64_t y,
+    const std::function<void(const TCoverageMask&)>& each) const
 {
-    if (clip.IsEmpty() || !m_impl->Face)
+    if (!m_impl->Face)
         return;
     int64_t pen = x;
-    const int64_t baseline = int64_t { y } + Ascent();
+    const int64_t baseline = y + Ascent();
     for (char32_t ch : text) {
         const TGlyph& glyph = m_impl->Glyph(ch);
-        const int64_t left = pen + glyph.Left, top = baseline - glyph.Top;
+        if (glyph.Width > 0 && glyph.Height > 0)
+            each(
+                { pen + glyph.Left, baseline - glyph.Top, glyph.Width, glyph.Height, glyph.Coverage.data() });
         pen += glyph.Advance;
-        const int64_t x0 = std::max<int64_t>(left, clip.Left),
-                      x1 = std::min<int64_t>(left + glyph.Width, clip.Right);
-        const int64_t y0 = std::max<int64_t>(top, clip.Top),
-                      y1 = std::min<int64_t>(top + glyph.Height, clip.Bottom);
-        if (x0 >= x1 || y0 >= y1)
-            continue;
-        for (int64_t sy = y0; sy < y1; ++sy) {
-            const uint8_t* coverage = glyph.Coverage.data() + (sy - top) * glyph.Width;
-            uint32_t* row = surface.Row(static_cast<int>(sy));
-            for (int64_t sx = x0; sx < x1; ++sx) {
-                const int alpha = coverage[sx - left];
-                if (alpha == 255)
-                    row[sx] = pixel;
-                else if (alpha != 0)
-                    row[sx] = Blend(row[sx], pixel, alpha);
-            }
-        }
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "toolkit/base/Input.h"
+#include "toolkit/graphics/CoverageMask.h"
 #include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,10 +31,10 @@ public:
     /// The font file the family resolved to; empty for the stand-in face that draws nothing.
     const std::string& FileName() const;
 
-    /// Draws text with the top-left of its line box at (x, y) in surface coordinates, blended
-    /// in `pixel` (0x00RRGGBB), writing nothing outside `clip` (which lies inside the surface).
-    void Draw(const TSurface& surface, const TRect& clip, int x, int y, std::u32string_view text,
-        uint32_t pixel) const;
+    /// Hands `each` the coverage of every inked glyph of `text`, laid out with the top-left of its
+    /// line box at (x, y); the canvas blends them, so this code never writes pixels itself.
+    void ForEachGlyph(std::u32string_view text, int64_t x, int64_t y,
+        const std::function<void(const TCoverageMask&)>& each) const;
 
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;

@@ -6,11 +6,6 @@ namespace {
 
 constexpr char32_t kReplacement = U'\uFFFD';
 
-bool IsScalarValue(char32_t ch)
-{
-    return ch < 0xD800 || (ch > 0xDFFF && ch <= 0x10FFFF);
-}
-
 } // namespace
 
 // Each maximal ill-formed prefix becomes one U+FFFD and decoding resumes at the byte that broke
