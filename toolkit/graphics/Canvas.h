@@ -1,11 +1,11 @@
 #pragma once
 
 #include "toolkit/graphics/Color.h"
-#include "toolkit/graphics/CoverageMask.h"
 #include "toolkit/graphics/DrawingTools.h"
 #include "toolkit/graphics/FillSpan.h"
 #include "toolkit/graphics/Geometry.h"
 #include "toolkit/graphics/Surface.h"
+#include "toolkit/text/CoverageMask.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/CoverageMask.h"
-#include "toolkit/graphics/Geometry.h"
+#include "toolkit/text/CoverageMask.h"
 
 #include <cstdint>
 #include <functional>
