@@ -1,18 +1,24 @@
-// write_icon OUT.png: the program's icon as a PNG, for the desktop's launchers.
+// write_icon OUT.png [SIZE]: the program's icon as a PNG for the desktop's launchers, SIZE x SIZE
+// pixels (32 unless given; a multiple of 32). Larger sizes repeat each pixel of the 32 x 32
+// picture, nearest neighbour, so the icon stays as crisp as the window's own.
 #include "demo/AppIcon.h"
 #include "tools/PngFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_icon OUT.png\n");
+    const int size = argc == 3 ? std::atoi(argv[2]) : kAppIconSize;
+    if (argc < 2 || argc > 3 || size < kAppIconSize || size % kAppIconSize != 0) {
+        std::fprintf(stderr, "usage: write_icon OUT.png [SIZE, a multiple of %d]\n", kAppIconSize);
         return 2;
     }
+    const int scale = size / kAppIconSize;
     const std::vector<uint32_t> pixels = AppIconPixels();
-    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * kAppIconSize + x)]; };
-    if (!WritePng(argv[1], kAppIconSize, kAppIconSize, at, true)) {
+    const auto at
+        = [&](int x, int y) { return pixels[static_cast<size_t>(y / scale * kAppIconSize + x / scale)]; };
+    if (!WritePng(argv[1], size, size, at, true)) {
         std::fprintf(stderr, "write_icon: cannot write %s\n", argv[1]);
         return 1;
     }
