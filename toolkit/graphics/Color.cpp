@@ -1,6 +1,7 @@
 #include "toolkit/graphics/Color.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -49,8 +50,20 @@ TColor ColorToRGB(TColor color)
     return index < kSystemColors.size() ? kSystemColors[index] : clBlack;
 }
 
-uint32_t PixelOf(TColor color)
+uint32_t ColorToRRGGBB(TColor color)
 {
     const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+std::string ColorToHex(TColor color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(ColorToRRGGBB(color)));
+    return text;
+}
+
+uint32_t PixelOf(TColor color)
+{
+    return ColorToRRGGBB(color); // the framebuffer's order is the same
 }

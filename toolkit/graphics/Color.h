@@ -60,6 +60,13 @@ constexpr TColor clInfoBk = SystemColor(24);
 /// The plain 0x00BBGGRR value of a colour, system colours resolved through the classic desktop scheme.
 TColor ColorToRGB(TColor color);
 
+/// A colour as 0x00RRGGBB, the order most other libraries and web colours use; system colours
+/// resolved as ColorToRGB does, the top byte always zero.
+uint32_t ColorToRRGGBB(TColor color);
+
+/// A colour as "#RRGGBB" text with upper-case digits, resolved as ColorToRRGGBB does.
+std::string ColorToHex(TColor color);
+
 /// The framebuffer pixel (0x00RRGGBB) for a colour; the one place where the channel order changes.
 uint32_t PixelOf(TColor color);
 
