@@ -139,7 +139,9 @@ TEST(StrToInt, RejectedForms)
 TEST(StrToInt, ErrorQuotesTheWholeText)
 {
     for (const std::string_view text : { "abc", "", "12 ", " $", "2147483648" }) {
-        const std::string expected = "'" + std::string(text) + "' is not a valid integer value";
+        // Appended, not "'" + std::string(text): GCC 12 sees a false overlap there in Release (-Wrestrict).
+        std::string expected = "'";
+        expected.append(text).append("' is not a valid integer value");
         try {
             StrToInt(text);
             ADD_FAILURE() << "no error for \"" << text << "\"";
