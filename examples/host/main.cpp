@@ -1,13 +1,14 @@
 // A program of its own that hosts the colour picker: a window with the picker, the last selected
 // colour as #RRGGBB text, and a swatch of that colour.
 #include "picker/vornColorpicker.h"
-#include "toolkit/Application.h"
 #include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/backend/sdl2/Sdl2Backend.h"
+#include "toolkit/backend/BackendChoice.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 class THostForm : public TForm {
 public:
@@ -46,8 +47,8 @@ private:
 int main()
 {
     try {
-        TSdl2Backend backend;
-        TApplication application(backend);
+        const std::unique_ptr<TBackend> backend = OpenBackend(); // the best one for this desktop
+        TApplication application(*backend);
         application.CreateForm<THostForm>();
         application.Run();
     } catch (const std::exception& e) {

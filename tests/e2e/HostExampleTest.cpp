@@ -1,0 +1,105 @@
+// The host example (examples/host) as each kind of host build makes it: against the installed
+// package with find_package, along with this source tree with add_subdirectory, and as one file
+// with pkg-config's flags (tests/e2e/package_builds builds all three). Each runs on an X server of
+// its own; a click on a cell must show that colour as #RRGGBB text and in the swatch. The text is
+// compared pixel for pixel with a label of the same text drawn headless.
+
+#include "picker/ColorGrid.h"
+#include "tests/e2e/Harness.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/backend/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+// The example's layout, as its main.cpp sets it, in client coordinates.
+constexpr const char* kTitle = "Picker host";
+constexpr int kPickerLeft = 10, kPickerTop = 10;
+constexpr TRect kText { 10, 115, 70, 128 };
+constexpr TRect kSwatch { 80, 105, 140, 138 };
+
+struct TClickCase {
+    uint16_t Cell; // at the picker's defaults: 512 colours, pitch 10, bevel 4
+    uint32_t RRGGBB;
+    const char* Text;
+};
+// Red lowest: cell 343 has red level 7, green 2, blue 5 (255, 128, 216); the second click replaces it.
+constexpr TClickCase kClicks[] = { { 343, 0xFF80D8, "#FF80D8" }, { 9, 0x505000, "#505000" } };
+static_assert(GetCell(TGridParams {}, 343).Color == 0xD880FF && GetCell(TGridParams {}, 9).Color == 0x005050);
+
+// The label as the toolkit draws it with this text, 0x00RRGGBB row by row.
+std::vector<uint32_t> HeadlessText(const std::string& text)
+{
+    THeadlessBackend backend;
+    TApplication application(backend);
+    TForm& form = application.CreateForm<TForm>();
+    form.SetBounds(0, 0, kText.Right + 10, kText.Bottom + 10);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetBounds(kText.Left, kText.Top, kText.Width(), kText.Height());
+    label->SetCaption(text);
+    form.Show();
+    application.ProcessMessages();
+    std::vector<uint32_t> pixels;
+    for (int y = kText.Top; y < kText.Bottom; ++y)
+        for (int x = kText.Left; x < kText.Right; ++x)
+            pixels.push_back(backend.Pixel(form.WindowId(), x, y));
+    return pixels;
+}
+
+struct THostBuild {
+    const char* Name;
+    const char* Path;
+};
+
+void PrintTo(const THostBuild& build, std::ostream* out)
+{
+    *out << build.Name;
+}
+
+class HostExample : public testing::TestWithParam<THostBuild> { };
+
+TEST_P(HostExample, ShowsTheLastClickedColourAsTextAndSwatch)
+{
+    TXvfb xvfb;
+    TProgram host(xvfb.Display(), GetParam().Path);
+    const TWindowId window = host.WaitForWindow(kTitle);
+    ASSERT_NE(window, 0u) << host.Stderr();
+    const TGeometry client = host.Geometry(window);
+    const auto screenOf = [&](const TRect& r) {
+        return host.Pixels(client.X + r.Left, client.Y + r.Top, r.Width(), r.Height());
+    };
+    for (const TClickCase& c : kClicks) {
+        SCOPED_TRACE(c.Text);
+        const TCellInfo cell = GetCell(TGridParams {}, c.Cell);
+        host.Click(client.X + kPickerLeft + cell.X + 5, client.Y + kPickerTop + cell.Y + 5);
+        EXPECT_TRUE(host.WaitForPixel(client.X + (kSwatch.Left + kSwatch.Right) / 2,
+            client.Y + (kSwatch.Top + kSwatch.Bottom) / 2, c.RRGGBB))
+            << "the swatch's inside";
+        EXPECT_EQ(host.Pixel(client.X + kSwatch.Left, client.Y + kSwatch.Top), 0x000000u) << "its frame";
+        const std::vector<uint32_t> shown = screenOf(kText), expected = HeadlessText(c.Text);
+        ASSERT_EQ(shown.size(), expected.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != expected[i];
+        EXPECT_EQ(differing, 0u) << "pixels of the text differ from \"" << c.Text << "\" drawn headless";
+    }
+    host.Close(window);
+    EXPECT_EQ(host.WaitExit(), 0) << host.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, HostExample,
+    testing::Values(THostBuild { "FindPackage", HOST_FIND_PACKAGE_PATH },
+        THostBuild { "AddSubdirectory", HOST_ADD_SUBDIRECTORY_PATH },
+        THostBuild { "PkgConfig", HOST_PKG_CONFIG_PATH }),
+    [](const testing::TestParamInfo<THostBuild>& build) { return std::string(build.param.Name); });
+
+} // namespace
