@@ -8,49 +8,78 @@
 #include <optional>
 #include <span>
 
-/// Raised when a cell is selected: the picker as sender and the cell's colour (0x00BBGGRR).
+/// Raised when a cell is selected: the picker as sender and the cell's colour, a TColor 0x00BBGGRR
+/// (ColorToRRGGBB and ColorToHex in toolkit/graphics/Color.h turn it into 0x00RRGGBB or "#RRGGBB").
 using TColorSelect = std::function<void(TObject* sender, int32_t color)>;
 
 /// A property as a form designer or a script sees it: name, type and the value not worth storing.
 struct TPropInfo {
-    const char* Name;
-    const char* Type;
-    std::optional<int64_t> Default;
+    const char* Name; ///< as a designer lists it, such as "Csquare"
+    const char* Type; ///< the type's name, such as "byte" or "TColor"
+    std::optional<int64_t> Default; ///< the value a stored form leaves out; none when every value is stored
 };
 
-/// A grid of 8, 64 or 512 colour cells in a bevelled frame. Releasing a mouse button over a cell
-/// raises OnSelect with the cell's colour. It sizes itself from its parameters.
+/// A grid of 8, 64 or 512 colour cells in a bevelled frame, as a windowless control: give it an
+/// owner (which deletes it) and a parent form, place it with SetLeft/SetTop, and set OnSelect.
+/// Releasing any mouse button over a cell raises OnSelect with that cell's colour; a point on an
+/// inner grid line belongs to the cell right of or below it, and a release on the bevel or the
+/// outer grid lines selects nothing, nor does anything while the picker is hidden or disabled.
+/// The picker sizes itself from its parameters (cell pitch, bevel width, depth, orientation): every
+/// setter of those sets Width and Height at once, so a host reads them after setting. Every setter
+/// applies its value even when it is unchanged.
 class TvornColorPicker : public TGraphicControl {
 public:
+    /// 512 colours across, cells 10 pixels apart, a 4-pixel bevel white above and black below:
+    /// 649 x 89 pixels. `AOwner` deletes the picker unless it was deleted before.
     explicit TvornColorPicker(TComponent* AOwner);
 
+    /// Raised on the release of a mouse button over a cell, after the release; the handler may
+    /// delete the picker.
     TColorSelect OnSelect;
 
+    /// Which way the grid runs: cbHor puts the long side across, cbVert down.
     Tcolorboxdir direction() const { return m_grid.direction; }
+    /// Turns the grid and swaps its width and height.
     void Setdirection(Tcolorboxdir value);
+    /// How many colours: cb8 (2 levels per channel), cb64 (4) or cb512 (8).
     TcolorDepth colordepth() const { return m_grid.depth; }
-    /// Keeps a host's level table; the cell pitch is clamped to the new depth's limit.
+    /// Changes the number of cells and resizes. Keeps a host's level table; the cell pitch is
+    /// clamped to the new depth's limit (40, 20 or 10 pixels).
     void Setcolordepth(TcolorDepth value);
+    /// The cell pitch in pixels, grid line included: 5 up to 40, 20 or 10 by depth.
     uint8_t Csquare() const { return m_grid.Csquare; }
+    /// Sets the pitch, clamped to 5 .. the depth's limit, and resizes.
     void SetCsquare(uint8_t value);
+    /// The bevel's width in pixels, 0 to 10.
     uint8_t border() const { return m_grid.border; }
+    /// Sets the bevel's width, clamped to 10, and resizes.
     void Setborder(uint8_t value);
+    /// The colour of the bevel's top and left edges, a TColor (system colours allowed).
     int32_t borderlight() const { return m_borderlight; }
-    /// Redraws at once.
+    /// Sets the top-left bevel colour and redraws at once.
     void Setborderlight(int32_t value);
+    /// The colour of the bevel's bottom and right edges, a TColor (system colours allowed).
     int32_t borderdark() const { return m_borderdark; }
-    /// Redraws at once.
+    /// Sets the bottom-right bevel colour and redraws at once.
     void Setborderdark(int32_t value);
+    /// Whether the picker shows (and takes the mouse); the same as Visible().
     bool visible() const { return Visible(); }
+    /// Shows or hides the picker; its area is repainted by the form.
     void Setvisible(bool value) { SetVisible(value); }
+    /// Whether a release over a cell selects; the same as Enabled(). A disabled picker looks the same.
     bool enabled() const { return Enabled(); }
+    /// Enables or disables selection.
     void Setenabled(bool value) { SetEnabled(value); }
 
-    /// Uses the host's level table, which must outlive its use here; nullptr returns to the built-in
-    /// levels of the current depth. Redraws at once.
+    /// Uses the host's level table (entry n is the 8-bit intensity of level n; the first 2, 4 or 8
+    /// serve the depth), which must outlive its use here; nullptr returns to the built-in levels of
+    /// the current depth. Redraws at once; the size does not change.
     void SetPalette(const TLevelTable* table);
+    /// Whether the built-in levels of the current depth are in use (no host table).
     bool UsesBuiltInPalette() const { return m_builtInPalette; }
+    /// The level table the cells are coloured from now.
     const TLevelTable& ActiveLevels() const { return *m_grid.table; }
+    /// All the grid parameters at once, for the model's functions in picker/ColorGrid.h.
     const TGridParams& Grid() const { return m_grid; }
 
     /// The published properties, in the order a designer lists them.

@@ -58,19 +58,29 @@ struct TBackendEvent {
     int Height = 0;
 };
 
-/// What the component layer needs from a window system. Windows are named by ids above 0.
+/// What the component layer needs from a window system: windows with a 32-bit framebuffer each
+/// (0x00RRGGBB), events translated into TBackendEvent, mouse capture, clipboard and screen size.
+/// Windows are named by ids above 0; coordinates are pixels of the client area. A host does not
+/// call it: it opens one (OpenBackend, or a backend class itself) and hands it to TApplication,
+/// whose forms use it. One backend serves the whole program.
 class TBackend {
 public:
+    /// Closes what is still open of the window system.
     virtual ~TBackend() = default;
 
     /// Creates a hidden window; throws Exception when the window system refuses.
     virtual int CreateWindow(const TWindowParams& params) = 0;
+    /// Destroys the window and its framebuffer.
     virtual void DestroyWindow(int window) = 0;
+    /// Maps or unmaps the window.
     virtual void ShowWindow(int window, bool visible) = 0;
+    /// Changes the window's title.
     virtual void SetWindowTitle(int window, const std::string& title) = 0;
     /// Widths of the frame the window system draws around the client area, once known; zeros when none.
     virtual TRect FrameExtents(int window) = 0;
+    /// Asks for a new client size in pixels; a Resize event tells when it took effect.
     virtual void SetClientSize(int window, int width, int height) = 0;
+    /// The client size in pixels as the backend last knew it.
     virtual TSize ClientSize(int window) = 0;
 
     /// The window's framebuffer, valid until the next Resize event of that window.
@@ -90,6 +100,7 @@ public:
     /// The clipboard's text; "" when it holds none, its owner does not answer, or the text is
     /// longer than kMaxClipboardBytes (a paste of it is refused, not cut short).
     virtual std::string ClipboardText() = 0;
+    /// Puts text (UTF-8) on the clipboard.
     virtual void SetClipboardText(const std::string& text) = 0;
     /// The primary selection (the text last selected anywhere), as ClipboardText reads it.
     virtual std::string PrimaryText() { return {}; }
@@ -99,7 +110,8 @@ public:
     /// Wakes WaitEvent when `fd` becomes readable and calls `ready` from the event loop, on the
     /// loop's own thread. False when this backend cannot watch descriptors.
     virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }
+    /// Stops watching `fd`; one not watched is ignored.
     virtual void UnwatchDescriptor(int /*fd*/) { }
-    /// The size of the primary screen.
+    /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
 };

@@ -9,12 +9,19 @@
 #include <new>
 #include <vector>
 
-/// The application object: owns the forms, runs the message loop, keeps the timers.
+/// The application object: one per program, made on the stack of main() over a backend that
+/// outlives it (see OpenBackend in toolkit/backend/BackendChoice.h). It owns the forms (and so
+/// deletes them when it goes), runs the message loop that hands each backend event to its form,
+/// paints every form's update region whenever the queue is empty, and keeps the timers. While it
+/// exists the global `Application` points at it.
 class TApplication : public TComponent {
 public:
+    /// Takes the backend every window of the program is opened with; sets `Application`.
     explicit TApplication(TBackend& backend);
+    /// Deletes the forms and clears `Application`.
     ~TApplication() override;
 
+    /// Does nothing; kept so that a classic program's main reads as it always has.
     void Initialize() { }
     /// Creates a form owned by the application. `reference` names the form as soon as its
     /// construction starts; OnCreate runs once it is built; the first form becomes the main form.
@@ -42,9 +49,13 @@ public:
     void Run();
     /// Dispatches every pending event, fires due timers and paints, without waiting.
     void ProcessMessages();
+    /// Ends Run once the current event is handled.
     void Terminate() { m_terminated = true; }
+    /// Whether Terminate was called (closing the main form calls it).
     bool Terminated() const { return m_terminated; }
+    /// The first form created; Run shows it, and closing it ends the program.
     TForm* MainForm() const { return m_mainForm; }
+    /// The backend given at construction.
     TBackend& Backend() const { return m_backend; }
 
     /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
@@ -53,21 +64,29 @@ public:
         m_icon = std::move(pixels);
         m_iconSize = size;
     }
+    /// The icon set by SetIcon, empty when none.
     const std::vector<uint32_t>& Icon() const { return m_icon; }
+    /// The icon's side in pixels, 0 when none.
     int IconSize() const { return m_iconSize; }
 
-    /// Calls `tick` every `intervalMs` from the message loop; returns an id for KillTimer.
+    /// Calls `tick` every `intervalMs` milliseconds (at least 1) from the message loop; returns an id
+    /// for KillTimer.
     int SetTimer(int intervalMs, std::function<void()> tick);
+    /// Stops a timer; an unknown id is ignored.
     void KillTimer(int id);
     /// How many timers run; an idle program needs none.
     int TimerCount() const { return static_cast<int>(m_timers.size()); }
 
-    /// Called for an exception that escaped an event handler; the default ignores it.
+    /// Called for an exception that escaped an event handler or a paint; the loop goes on either
+    /// way, and without a handler the exception is dropped.
     std::function<void(const std::exception&)> OnException;
 
     // Forms register themselves so that events reach them by window id.
+    /// Called by a form as it is built.
     void AddForm(TForm* form);
+    /// Called by a form as it goes.
     void RemoveForm(TForm* form);
+    /// The form of a backend window id, or nullptr.
     TForm* FormOfWindow(int window) const;
 
 private:

@@ -11,43 +11,60 @@
 #include <string>
 #include <vector>
 
+/// Where a form's window first appears: at its Left and Top, or centred on the screen.
 enum class TPosition : uint8_t { poDesigned, poScreenCenter };
 
-/// A top-level window: it owns a backend window and its framebuffer, keeps the update region,
-/// routes mouse and keys to its controls (TInputRouter), scrolls them when they do not fit
-/// (TScroller) and is the host its controls ask for what only a window has.
+/// A top-level window. A host derives its own form from it, builds its controls in the constructor
+/// (each owned by the form, with the form as parent) and creates it with TApplication::CreateForm.
+/// The window itself is made on the first Show, at the form's Left, Top, Width and Height in screen
+/// pixels (the outer size, frame included; the caption is the title). The form keeps the update
+/// region and paints it when the event queue is empty, routes mouse and keys to its controls
+/// (TInputRouter), scrolls them when they do not fit (TScroller) and is the host its controls ask
+/// for what only a window has (WindowHost).
 class TForm : public TWinControl, public WindowHost {
 public:
+    /// A hidden form with no window yet, owned by `AOwner` (normally the application).
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
+    /// Where the window first appears; read at the first Show.
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
+    /// Whether typed characters go to OnKeyPress of the form before the focused control; off by default.
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool keyPreview) { m_keyPreview = keyPreview; }
+    /// Whether scroll bars appear when the controls reach past the client area; on by default.
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
-    /// The window's icon: size x size pixels 0xAARRGGBB, row after row.
+    /// The window's icon: size x size pixels 0xAARRGGBB, row after row; read at the first Show.
     void SetIcon(std::vector<uint32_t> pixels, int size);
 
+    /// The client area's width in pixels: the framebuffer's once the window exists, else Width().
     int ClientWidth() const;
+    /// The client area's height in pixels: the framebuffer's once the window exists, else Height().
     int ClientHeight() const;
     /// The scroll offset of the client area when the controls reach past it.
     TPoint ScrollPos() const { return m_scroller.Pos(); }
+    /// Scrolls, kept inside the controls' extent; a change repaints the window.
     void SetScrollPos(TPoint pos) { m_scroller.SetPos(pos); }
     /// How far the visible controls reach (right and bottom edges) in client coordinates.
     TSize ControlExtent() const;
-    /// The scroll bars as last laid out, and the part of the client area that shows controls.
+    /// The scroll bars as last laid out.
     const ScrollBars::TLayout& ScrollBarLayout() const { return m_scroller.Layout(); }
+    /// The part of the client area that shows controls (all of it without scroll bars).
     TRect ViewRect() const { return m_scroller.Layout().View; }
+    /// The scroll state itself, for the input router and tests.
     TScroller& Scroller() { return m_scroller; }
 
-    /// Creates the window at its first showing (centred if so placed) and shows it.
+    /// Creates the window at its first showing (centred if so placed), shows it, focuses the first
+    /// control in tab order and raises OnShow; a later Show only maps the window again.
     void Show();
+    /// Unmaps the window; the form and its controls stay.
     void Hide();
     /// Hides the window; closing the main form ends the application's message loop.
     void Close();
 
+    /// The control that has the keyboard focus, or nullptr.
     TWinControl* ActiveControl() const { return m_input.ActiveControl(); }
     /// Moves the focus; DoExit of the old control and DoEnter of the new run in that order.
     void SetActiveControl(TWinControl* control) { m_input.SetActiveControl(control); }
@@ -56,13 +73,20 @@ public:
     /// The focusable controls in tab order.
     std::vector<TWinControl*> TabList() const { return m_input.TabList(); }
 
+    /// Whether the window exists (from the first Show on).
     bool HandleAllocated() const override { return m_window != 0; }
+    /// Where the client area's (0, 0) lies in the framebuffer: minus the scroll offset.
     TPoint ClientWindowOrigin() const override { return { -ScrollPos().X, -ScrollPos().Y }; }
+    /// The form is its controls' window host.
     WindowHost* OwnHost() const override { return const_cast<TForm*>(this); }
+    /// The backend's id of the window, 0 before the first Show.
     int WindowId() const { return m_window; }
 
+    /// Raised once, when the application has built the whole form.
     TNotifyEvent OnCreate;
+    /// Raised once, before destruction, while the form and its controls are all alive.
     TNotifyEvent OnDestroy;
+    /// Raised at the first Show, once the window is up.
     TNotifyEvent OnShow;
 
     /// Runs OnCreate; the application calls it once the whole form is built.
@@ -71,11 +95,14 @@ public:
     void BeforeDestruction() override;
 
     // The component layer's side: input from the backend, and the paint cycle.
+    /// Handles one event of this form's window (the application dispatches them).
     void HandleEvent(const TBackendEvent& event);
     /// Gives a character to the window's key preview, then to the focused control.
     void DispatchChar(char32_t ch) { m_input.DispatchChar(ch); }
 
+    /// Whether anything waits to be repainted.
     bool HasUpdateRegion() const { return !m_updateRegion.Empty(); }
+    /// The rectangles waiting to be repainted, in window coordinates.
     const std::vector<TRect>& UpdateRegion() const { return m_updateRegion.Rects(); }
     /// Erases and repaints the update region, then presents what changed.
     void PaintUpdateRegion();
@@ -84,7 +111,7 @@ public:
     /// Starts or ends the mouse capture of the window system for this window.
     void CaptureMouse(bool on);
 
-    // WindowHost
+    // WindowHost: what a control may ask of its window (see toolkit/core/WindowHost.h).
     void InvalidateWindowRect(const TRect& r) override;
     const TSurface& Surface() const override { return m_surface; }
     TRect BeginImmediate(const TRect& rect) override;

@@ -7,24 +7,28 @@
 #include <string>
 #include <vector>
 
-/// Windows in memory: tests inject input through the same event path real input takes and read
-/// the framebuffer back.
+/// Windows in memory, with no display at all: tests (a host's too) inject input through the same
+/// event path real input takes and read the framebuffer back. Events come only from what was
+/// injected, so TApplication::Run returns once they are all handled; ProcessMessages handles them
+/// step by step. The screen is 1280 x 1024 and windows have no frame unless a test says otherwise.
 class THeadlessBackend : public TBackend {
 public:
+    /// What the backend knows of one window.
     struct Window {
-        TWindowParams Params;
-        bool Visible = false;
-        int Width = 0;
-        int Height = 0;
-        std::vector<uint32_t> Pixels;
-        std::vector<uint32_t> Icon;
-        std::vector<std::vector<TRect>> Presented; // one entry per Present call
+        TWindowParams Params; ///< as created
+        bool Visible = false; ///< mapped
+        int Width = 0; ///< client width in pixels
+        int Height = 0; ///< client height in pixels
+        std::vector<uint32_t> Pixels; ///< the framebuffer, 0x00RRGGBB row by row
+        std::vector<uint32_t> Icon; ///< 0xAARRGGBB, as given at creation
+        std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
     };
 
+    /// No windows, an empty queue and clipboard.
     THeadlessBackend();
     ~THeadlessBackend() override;
 
-    // TBackend
+    // TBackend (see toolkit/backend/Backend.h); WaitEvent takes only injected events, never waits.
     int CreateWindow(const TWindowParams& params) override;
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
@@ -41,12 +45,17 @@ public:
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     TSize ScreenSize() override { return m_screen; }
 
-    // For tests.
+    // For tests. Input is queued for the window, in window client coordinates, and arrives when the
+    // application next handles events.
+    /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
     /// Frame widths this backend reports for new windows (none by default, like X without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
+    /// A button goes down; `clicks` 2 is the second press of a double click.
     void MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift = 0, int clicks = 1);
+    /// A button goes up.
     void MouseUp(int window, TMouseButton button, int x, int y, TShiftState shift = 0);
+    /// The pointer moves, with the buttons held as the earlier presses left them.
     void MouseMove(int window, int x, int y, TShiftState shift = 0);
     /// Notches of the wheel; above 0 away from the user.
     void Wheel(int window, int notches, TShiftState shift = 0);
@@ -54,23 +63,32 @@ public:
     void Click(int window, TMouseButton button, int x, int y, TShiftState shift = 0);
     /// Press, release, press (second click), release at one point.
     void DoubleClick(int window, TMouseButton button, int x, int y);
+    /// A key goes down and up; `repeat` marks both as the keyboard's auto-repeat.
     void Key(int window, TKey key, TShiftState shift = 0, bool repeat = false);
     /// Typed text (UTF-8), as one text event.
     void Type(int window, const std::string& utf8);
+    /// Typed text as code points, as one text event.
     void Type(int window, std::u32string text);
+    /// The user asks to close the window, as a window manager's close button does.
     void RequestClose(int window);
     /// The user resizes the window's client area.
     void Resize(int window, int width, int height);
+    /// Queues any event as it is.
     void Post(TBackendEvent event) { m_queue.push_back(std::move(event)); }
 
     /// A framebuffer pixel, 0x00RRGGBB.
     uint32_t Pixel(int window, int x, int y) const;
+    /// Everything known of a window; throws std::out_of_range for an unknown id.
     const Window& WindowState(int window) const { return m_windows.at(window); }
     /// Rectangles handed over since the last ClearPresented, all Present calls together.
     std::vector<TRect> PresentedRects(int window) const;
+    /// Forgets the rectangles presented so far.
     void ClearPresented(int window) { m_windows.at(window).Presented.clear(); }
+    /// The window that captures the mouse, 0 for none.
     int CaptureWindow() const { return m_capture; }
+    /// Whether a window of this id exists (was created and not destroyed).
     bool HasWindow(int window) const { return m_windows.count(window) != 0; }
+    /// The id of the window created last, 0 before any.
     int LastWindow() const { return m_nextId - 1; }
 
 private:

@@ -4,11 +4,14 @@
 
 #include <memory>
 
-/// Real windows through SDL2, drawn in software into each window's own surface. One per program.
+/// Real windows through SDL2 (X11, Wayland and elsewhere), drawn in software into each window's
+/// own surface and handed over rectangle by rectangle. One per program; OpenBackend chooses it
+/// when VORN_BACKEND is "sdl2". SDL's headers stay inside: a host only links vorn::backend_sdl2.
 class TSdl2Backend : public TBackend {
 public:
     /// Starts SDL's video; throws Exception when there is no display to open windows on.
     TSdl2Backend();
+    /// Closes every window left and quits SDL.
     ~TSdl2Backend() override;
     TSdl2Backend(const TSdl2Backend&) = delete;
     TSdl2Backend& operator=(const TSdl2Backend&) = delete;
