@@ -3,48 +3,35 @@
 #include "demo/Unit1Layout.h"
 #include "toolkit/SysUtils.h"
 
-#include <cassert>
-
 TForm1* Form1 = nullptr;
 TvornColorPicker* Picker = nullptr;
 TColor SelectedColor = 0x808080;
 const TLevelTable OwnPalette { 255, 208, 128, 96, 64, 160, 176, 192 };
 
-namespace {
-
-template <class T> T* Field(TForm& form, const char* name)
-{
-    auto* control = dynamic_cast<T*>(form.FindComponent(name));
-    assert(control && "the layout lacks a control the window publishes");
-    return control;
-}
-
-} // namespace
-
 TForm1::TForm1(TComponent* AOwner)
     : TForm(AOwner)
 {
     Form1 = this;
-    LoadLayout(*this, kForm1Row, Form1Controls(), Form1Methods());
-    PaintBox1 = Field<TPaintBox>(*this, "PaintBox1");
-    SpeedButton1 = Field<TSpeedButton>(*this, "SpeedButton1");
-    SpeedButton2 = Field<TSpeedButton>(*this, "SpeedButton2");
-    SpeedButton3 = Field<TSpeedButton>(*this, "SpeedButton3");
-    SpeedButton4 = Field<TSpeedButton>(*this, "SpeedButton4");
-    SpeedButton5 = Field<TSpeedButton>(*this, "SpeedButton5");
-    Button1 = Field<TButton>(*this, "Button1");
-    Edit1 = Field<TEdit>(*this, "Edit1");
-    Edit2 = Field<TEdit>(*this, "Edit2");
-    Edit3 = Field<TEdit>(*this, "Edit3");
-    Edit4 = Field<TEdit>(*this, "Edit4");
-    Label1 = Field<TLabel>(*this, "Label1");
-    Label2 = Field<TLabel>(*this, "Label2");
-    Label3 = Field<TLabel>(*this, "Label3");
-    Label4 = Field<TLabel>(*this, "Label4");
-    CheckBox1 = Field<TCheckBox>(*this, "CheckBox1");
-    CheckBox2 = Field<TCheckBox>(*this, "CheckBox2");
-    CheckBox3 = Field<TCheckBox>(*this, "CheckBox3");
-    Label5 = Field<TLabel>(*this, "Label5");
+    LoadLayout(*this, Form1Window(), Form1Controls(), Form1Methods());
+    PaintBox1 = LaidOut<TPaintBox>(*this, "PaintBox1");
+    SpeedButton1 = LaidOut<TSpeedButton>(*this, "SpeedButton1");
+    SpeedButton2 = LaidOut<TSpeedButton>(*this, "SpeedButton2");
+    SpeedButton3 = LaidOut<TSpeedButton>(*this, "SpeedButton3");
+    SpeedButton4 = LaidOut<TSpeedButton>(*this, "SpeedButton4");
+    SpeedButton5 = LaidOut<TSpeedButton>(*this, "SpeedButton5");
+    Button1 = LaidOut<TButton>(*this, "Button1");
+    Edit1 = LaidOut<TEdit>(*this, "Edit1");
+    Edit2 = LaidOut<TEdit>(*this, "Edit2");
+    Edit3 = LaidOut<TEdit>(*this, "Edit3");
+    Edit4 = LaidOut<TEdit>(*this, "Edit4");
+    Label1 = LaidOut<TLabel>(*this, "Label1");
+    Label2 = LaidOut<TLabel>(*this, "Label2");
+    Label3 = LaidOut<TLabel>(*this, "Label3");
+    Label4 = LaidOut<TLabel>(*this, "Label4");
+    CheckBox1 = LaidOut<TCheckBox>(*this, "CheckBox1");
+    CheckBox2 = LaidOut<TCheckBox>(*this, "CheckBox2");
+    CheckBox3 = LaidOut<TCheckBox>(*this, "CheckBox3");
+    Label5 = LaidOut<TLabel>(*this, "Label5");
 }
 
 TForm1::~TForm1()

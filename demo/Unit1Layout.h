@@ -6,6 +6,6 @@
 #include <span>
 
 /// The stored layout of TForm1: the window, then its controls bottom to top.
-extern const TFormRow kForm1Row;
-std::span<const TLayoutRow> Form1Controls();
+const TStoredComponent& Form1Window();
+std::span<const TStoredComponent> Form1Controls();
 std::span<const TPublishedMethod<TForm1>> Form1Methods();

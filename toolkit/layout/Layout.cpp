@@ -1,109 +1,81 @@
 #include "toolkit/layout/Layout.h"
 
-#include "toolkit/controls/Button.h"
-#include "toolkit/controls/CheckBox.h"
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/Label.h"
-#include "toolkit/controls/PaintBox.h"
-#include "toolkit/controls/SpeedButton.h"
-
 namespace {
 
-template <class T> TControl* Make(TComponent* owner)
+using ClassRegistryDetail::Quoted;
+
+// A name a layout must give; a missing one is an error of the layout, not a crash.
+std::string_view Given(const char* name, const char* what)
 {
-    return new T(owner);
+    if (!name)
+        throw ELayoutError(std::string("no ") + what + " given");
+    return name;
 }
 
-struct TKind {
-    std::string_view Name;
-    TControl* (*Create)(TComponent*);
-};
-
-constexpr TKind kKinds[] = {
-    { "TPaintBox", Make<TPaintBox> },
-    { "TLabel", Make<TLabel> },
-    { "TButton", Make<TButton> },
-    { "TEdit", Make<TEdit> },
-    { "TCheckBox", Make<TCheckBox> },
-    { "TSpeedButton", Make<TSpeedButton> },
-};
-
-TFont FontOf(const TFontSpec& stored)
+const THandler& MethodNamed(std::span<const TBoundMethod> methods, std::string_view name)
 {
-    TFont font;
-    font.SetName(stored.Name);
-    font.SetHeight(stored.Height);
-    font.SetStyle(stored.Bold ? fsBold : 0);
-    font.SetColor(stored.Color);
-    return font;
+    for (const TBoundMethod& method : methods)
+        if (method.Name == name)
+            return method.Handler;
+    throw ELayoutError("the form publishes no method " + Quoted(name));
+}
+
+void ApplyStored(TComponent& component, const TClassInfo& info, const TStoredComponent& stored,
+    std::span<const TBoundMethod> methods)
+{
+    for (const TStoredProperty& property : stored.Properties)
+        info.SetProperty(component, Given(property.Name, "property name"), property.Value);
+    for (const TEventBinding& binding : stored.Events) {
+        const std::string_view method = Given(binding.Method, "method name");
+        info.BindEvent(component, Given(binding.Event, "event name"), MethodNamed(methods, method), method);
+    }
+}
+
+// Runs one component's part of the loading; its errors say which component they belong to.
+template <class Step> void Loading(const TStoredComponent& stored, Step step)
+{
+    try {
+        step();
+    } catch (const ELayoutError& e) {
+        throw ELayoutError(
+            (stored.Name ? std::string(stored.Name) : "a component without a name") + ": " + e.Message());
+    }
 }
 
 } // namespace
 
-TControl* CreateControlOfKind(std::string_view kind, TComponent* owner)
+void LoadLayout(TForm& form, const TStoredComponent& window, std::span<const TStoredComponent> controls,
+    std::span<const TBoundMethod> methods, const TClassRegistry& classes)
 {
-    for (const TKind& k : kKinds)
-        if (k.Name == kind)
-            return k.Create(owner);
-    return nullptr;
+    Loading(window, [&] {
+        const TClassInfo& info = classes.Find(Given(window.Class, "class"));
+        if (!info.IsInstance(form))
+            throw ELayoutError("the window is not a " + info.Name());
+        form.SetName(std::string(Given(window.Name, "name")));
+        form.SetBounds(window.Left, window.Top, window.Width, window.Height);
+        ApplyStored(form, info, window, methods);
+    });
+    for (const TStoredComponent& stored : controls)
+        Loading(stored, [&] {
+            const std::string_view name = Given(stored.Name, "name");
+            const TClassInfo& info = classes.Find(Given(stored.Class, "class"));
+            if (form.FindComponent(name))
+                throw ELayoutError("the window has another component of that name");
+            TComponent* created = info.Create(&form);
+            created->SetName(std::string(name));
+            auto* control = dynamic_cast<TControl*>(created);
+            if (!control)
+                throw ELayoutError(info.Name() + " is not a control");
+            control->SetParent(&form);
+            control->SetBounds(stored.Left, stored.Top, stored.Width, stored.Height);
+            ApplyStored(*control, info, stored, methods);
+        });
 }
 
-void ApplyStoredState(TControl& control, const TLayoutRow& row)
+TComponent& LaidOutComponent(const TComponent& owner, std::string_view name)
 {
-    control.SetBounds(row.Left, row.Top, row.Width, row.Height);
-    if (row.Caption)
-        control.SetCaption(row.Caption);
-    if (row.Font)
-        control.SetFont(FontOf(*row.Font));
-    if (auto* button = dynamic_cast<TSpeedButton*>(&control)) {
-        button->SetGroupIndex(row.GroupIndex);
-        button->SetDown(row.Down);
-    }
-    if (auto* box = dynamic_cast<TCheckBox*>(&control))
-        box->SetChecked(row.Checked);
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control); windowed && row.TabOrder >= 0)
-        windowed->SetTabOrder(row.TabOrder);
-}
-
-void ApplyStoredState(TForm& form, const TFormRow& row)
-{
-    form.SetName(row.Name);
-    form.SetCaption(row.Caption);
-    form.SetBounds(row.Left, row.Top, row.Width, row.Height);
-    form.SetColor(row.Color);
-    form.SetFont(FontOf(row.Font));
-    form.SetKeyPreview(row.KeyPreview);
-    form.SetPosition(row.Position);
-}
-
-bool SetEvent(TControl& control, std::string_view event, const TNotifyEvent& handler)
-{
-    if (event == "OnClick") {
-        control.OnClick = handler;
-        return true;
-    }
-    if (auto* box = dynamic_cast<TPaintBox*>(&control); box && event == "OnPaint") {
-        box->OnPaint = handler;
-        return true;
-    }
-    if (auto* form = dynamic_cast<TForm*>(&control)) {
-        if (event == "OnCreate") {
-            form->OnCreate = handler;
-            return true;
-        }
-        if (event == "OnDestroy") {
-            form->OnDestroy = handler;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SetEvent(TControl& control, std::string_view event, const TKeyPressEvent& handler)
-{
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control); windowed && event == "OnKeyPress") {
-        windowed->OnKeyPress = handler;
-        return true;
-    }
-    return false;
+    TComponent* found = owner.FindComponent(name);
+    if (!found)
+        throw ELayoutError("the layout has no component " + Quoted(name));
+    return *found;
 }

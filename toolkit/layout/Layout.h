@@ -1,102 +1,87 @@
 #pragma once
 
+#include "toolkit/layout/ClassRegistry.h"
+#include "toolkit/layout/StandardClasses.h"
 #include "toolkit/window/Form.h"
 
-#include <array>
-#include <cassert>
-#include <cstring>
-#include <optional>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
-/// A font as a layout stores it.
-struct TFontSpec {
+/// One property of a stored component, by name.
+struct TStoredProperty {
     const char* Name;
-    int Height;
-    bool Bold = false;
-    TColor Color = clWindowText;
+    TPropertyValue Value;
 };
 
-/// An event of a control bound to a published method of the form, both by name.
+/// An event of a stored component bound to a published method of the form, both by name.
 struct TEventBinding {
-    const char* Event = nullptr;
-    const char* Method = nullptr;
+    const char* Event;
+    const char* Method;
 };
 
-/// The stored state of one control of a window's layout.
-struct TLayoutRow {
-    const char* Kind; ///< class name: "TPaintBox", "TLabel", "TButton", "TEdit", "TCheckBox", "TSpeedButton"
+/// The stored state of a window or of one of its controls: its class and name, its bounds, then
+/// its properties and its events, each applied in the order stored.
+struct TStoredComponent {
+    const char* Class;
     const char* Name;
     int Left, Top, Width, Height;
-    const char* Caption = nullptr; ///< caption, or an edit's text
-    std::optional<TFontSpec> Font = std::nullopt; ///< none: the window's font
-    int GroupIndex = 0;
-    bool Down = false;
-    bool Checked = false;
-    int TabOrder = -1; ///< -1 for controls without a window
-    std::array<TEventBinding, 2> Events = {};
+    std::vector<TStoredProperty> Properties = {};
+    std::vector<TEventBinding> Events = {};
 };
 
-/// The stored state of the window itself.
-struct TFormRow {
+/// A method of a form by which a layout binds events.
+template <class F> class TPublishedMethod {
+public:
+    template <class... Args>
+    TPublishedMethod(const char* name, void (F::*method)(Args...))
+        : Name(name)
+        , m_bind([method](F& form) -> THandler { return std::function<void(Args...)>(Bind(&form, method)); })
+    { }
+
     const char* Name;
-    const char* Caption;
-    int Left, Top, Width, Height;
-    TColor Color;
-    TFontSpec Font;
-    bool KeyPreview;
-    TPosition Position;
-    std::array<TEventBinding, 3> Events = {};
+    /// The handler that calls the method of this form.
+    THandler BindTo(F& form) const { return m_bind(form); }
+
+private:
+    std::function<THandler(F&)> m_bind;
 };
 
-/// A published method of a form, by which a layout binds events.
-template <class F> struct TPublishedMethod {
-    const char* Name;
-    std::variant<void (F::*)(TObject*), void (F::*)(TObject*, char32_t&)> Method;
+/// A published method already bound to its form.
+struct TBoundMethod {
+    std::string_view Name;
+    THandler Handler;
 };
-
-/// Creates a control of a registered kind, or nullptr for an unknown kind.
-TControl* CreateControlOfKind(std::string_view kind, TComponent* owner);
-/// Applies a control's stored state (everything but its events).
-void ApplyStoredState(TControl& control, const TLayoutRow& row);
-/// Applies the window's stored state (everything but its events).
-void ApplyStoredState(TForm& form, const TFormRow& row);
-/// Sets a named event of a control or form; false when the control has no such event.
-bool SetEvent(TControl& control, std::string_view event, const TNotifyEvent& handler);
-bool SetEvent(TControl& control, std::string_view event, const TKeyPressEvent& handler);
 
 /// Builds a window from its layout: the window's state, then each control in order, each with its
-/// stored state before its events, so that no handler runs while the window is being built.
+/// stored state before its events, so that no handler runs while the window is being built. Any
+/// name that does not resolve (class, property, value, event, method) or a name given twice throws
+/// ELayoutError naming it and the component it belongs to.
+void LoadLayout(TForm& form, const TStoredComponent& window, std::span<const TStoredComponent> controls,
+    std::span<const TBoundMethod> methods, const TClassRegistry& classes);
+
 template <class F>
-void LoadLayout(F& form, const TFormRow& formRow, std::span<const TLayoutRow> rows,
-    std::span<const TPublishedMethod<F>> methods)
+void LoadLayout(F& form, const TStoredComponent& window, std::span<const TStoredComponent> controls,
+    std::span<const TPublishedMethod<F>> methods, const TClassRegistry& classes = StandardClasses())
 {
-    const auto bind = [&](TControl& control, const TEventBinding& binding) {
-        if (!binding.Event)
-            return;
-        for (const TPublishedMethod<F>& m : methods) {
-            if (std::strcmp(m.Name, binding.Method) != 0)
-                continue;
-            bool bound = std::visit(
-                [&](auto method) { return SetEvent(control, binding.Event, Bind(&form, method)); }, m.Method);
-            assert(bound
-                && "the layout binds an event the control does not have, or to a method of the wrong kind");
-            (void)bound;
-            return;
-        }
-        assert(!"the layout names a method the form does not publish");
-    };
-    ApplyStoredState(form, formRow);
-    for (const TEventBinding& binding : formRow.Events)
-        bind(form, binding);
-    for (const TLayoutRow& row : rows) {
-        TControl* control = CreateControlOfKind(row.Kind, &form);
-        assert(control && "the layout names a control kind that is not registered");
-        control->SetName(row.Name);
-        control->SetParent(&form);
-        ApplyStoredState(*control, row);
-        for (const TEventBinding& binding : row.Events)
-            bind(*control, binding);
-    }
+    std::vector<TBoundMethod> bound;
+    bound.reserve(methods.size());
+    for (const TPublishedMethod<F>& method : methods)
+        bound.push_back({ method.Name, method.BindTo(form) });
+    LoadLayout(static_cast<TForm&>(form), window, controls, bound, classes);
+}
+
+/// The component of that name owned by `owner`; throws ELayoutError when there is none.
+TComponent& LaidOutComponent(const TComponent& owner, std::string_view name);
+
+/// The component of that name and class owned by `owner`, for a form's field; throws ELayoutError
+/// when the layout has none or one of another class.
+template <class T> T* LaidOut(const TComponent& owner, std::string_view name)
+{
+    T* found = dynamic_cast<T*>(&LaidOutComponent(owner, name));
+    if (!found)
+        throw ELayoutError(std::string(name) + " is not of the class the window expects");
+    return found;
 }

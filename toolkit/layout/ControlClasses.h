@@ -1,0 +1,7 @@
+#pragma once
+
+class TClassRegistry;
+
+/// Registers the standard controls (label, paint box, button, check box, speed button, edit),
+/// each with the properties and events it adds to its base.
+void RegisterControlClasses(TClassRegistry& classes);
