@@ -73,7 +73,11 @@ namespace ClassRegistryDetail {
 
 std::string Quoted(std::string_view name)
 {
-    return "'" + std::string(name) + "'";
+    // Appended piece by piece: GCC 12 sees a false overlap in "'" + std::string(name) (-Wrestrict).
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted.append(1, '\'').append(name).append(1, '\'');
+    return quoted;
 }
 
 std::string_view KindName(size_t index)

@@ -136,7 +136,7 @@ template <class V> auto StoredAs(const TPropertyValue& value)
             + std::string(KindName(TPropertyValue(std::in_place_type<Stored>).index())) + ", not "
             + std::string(KindName(value.index())));
     if (NameOf(*stored) == nullptr)
-        throw ELayoutError("is given a null name");
+        throw ELayoutError("is given a null pointer");
     if constexpr (std::is_same_v<V, TFont>)
         return FontOf(*stored);
     else if constexpr (std::is_same_v<V, std::string>)

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 /// One property of a stored component, by name.
@@ -64,7 +65,8 @@ void LoadLayout(TForm& form, const TStoredComponent& window, std::span<const TSt
 
 template <class F>
 void LoadLayout(F& form, const TStoredComponent& window, std::span<const TStoredComponent> controls,
-    std::span<const TPublishedMethod<F>> methods, const TClassRegistry& classes = StandardClasses())
+    std::span<const TPublishedMethod<std::type_identity_t<F>>> methods,
+    const TClassRegistry& classes = StandardClasses())
 {
     std::vector<TBoundMethod> bound;
     bound.reserve(methods.size());
