@@ -144,6 +144,19 @@ TEST_F(LayoutLoading, AFieldTheLayoutLacksIsAnErrorNamingIt)
     }
 }
 
+TEST(ClassRegistry, DeclaringANameTwiceIsAnError)
+{
+    TClassRegistry classes;
+    RegisterStandardClasses(classes);
+    EXPECT_THROW((classes.Register<TButton, TWinControl>("TButton")), ELayoutError);
+    EXPECT_THROW((classes.Register<TEdit, TWinControl>("TAnotherNameForTEdit")), ELayoutError);
+    struct TOtherEdit : TEdit {
+        using TEdit::TEdit;
+    };
+    auto edit = classes.Register<TOtherEdit, TEdit>("TOtherEdit").Property("Text", &TEdit::SetText);
+    EXPECT_THROW(edit.Property("Text", &TEdit::SetText), ELayoutError);
+}
+
 TEST(DemoLayout, LoadsEveryStoredControlInOrderWithItsClass)
 {
     THeadlessBackend backend;

@@ -44,6 +44,18 @@ void TClassInfo::BindEvent(
             "method " + Quoted(method) + " does not fit event " + Quoted(event) + " of " + m_name);
 }
 
+void TClassInfo::AddProperty(std::string name, TSetter setter)
+{
+    if (!m_properties.emplace(name, std::move(setter)).second)
+        throw ELayoutError(m_name + " declares property " + Quoted(name) + " twice");
+}
+
+void TClassInfo::AddEvent(std::string name, TBinder binder)
+{
+    if (!m_events.emplace(name, std::move(binder)).second)
+        throw ELayoutError(m_name + " declares event " + Quoted(name) + " twice");
+}
+
 const TClassInfo& TClassRegistry::Find(std::string_view name) const
 {
     const auto found = m_byName.find(name);
@@ -54,6 +66,8 @@ const TClassInfo& TClassRegistry::Find(std::string_view name) const
 
 TClassInfo& TClassRegistry::Add(std::type_index type, std::unique_ptr<TClassInfo> info)
 {
+    if (m_byName.contains(info->Name()) || m_byType.contains(type))
+        throw ELayoutError(info->Name() + " is registered twice");
     TClassInfo& added = *m_classes.emplace_back(std::move(info));
     m_byName.emplace(added.Name(), &added);
     m_byType.emplace(type, &added);

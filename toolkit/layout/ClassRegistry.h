@@ -74,12 +74,9 @@ public:
     void BindEvent(TComponent& component, std::string_view event, const THandler& handler,
         std::string_view method) const;
 
-    // The declarations, for the registration of a class.
-    void AddProperty(std::string name, TSetter setter)
-    {
-        m_properties.emplace(std::move(name), std::move(setter));
-    }
-    void AddEvent(std::string name, TBinder binder) { m_events.emplace(std::move(name), std::move(binder)); }
+    // The declarations, for the registration of a class; a name declared twice throws ELayoutError.
+    void AddProperty(std::string name, TSetter setter);
+    void AddEvent(std::string name, TBinder binder);
 
 private:
     template <class M>
@@ -101,28 +98,6 @@ std::string Quoted(std::string_view name);
 std::string_view KindName(size_t index);
 TFont FontOf(const TFontSpec& stored);
 
-// The name a stored text, font or value name carries; a number or a flag has none to miss.
-constexpr const char* NameOf(const char* text)
-{
-    return text;
-}
-constexpr const char* NameOf(const TFontSpec& font)
-{
-    return font.Name;
-}
-constexpr const char* NameOf(const TIdent& ident)
-{
-    return ident.Name;
-}
-constexpr const char* NameOf(int)
-{
-    return "";
-}
-constexpr const char* NameOf(bool)
-{
-    return "";
-}
-
 /// Reads the stored kind a setter's parameter takes; ELayoutError when the value is another kind.
 template <class V> auto StoredAs(const TPropertyValue& value)
 {
@@ -135,8 +110,13 @@ template <class V> auto StoredAs(const TPropertyValue& value)
         throw ELayoutError("takes "
             + std::string(KindName(TPropertyValue(std::in_place_type<Stored>).index())) + ", not "
             + std::string(KindName(value.index())));
-    if (NameOf(*stored) == nullptr)
-        throw ELayoutError("is given a null pointer");
+    if constexpr (std::is_same_v<Stored, const char*>) {
+        if (!*stored)
+            throw ELayoutError("is given a null pointer");
+    } else if constexpr (std::is_same_v<Stored, TFontSpec> || std::is_same_v<Stored, TIdent>) {
+        if (!stored->Name)
+            throw ELayoutError("is given a null pointer");
+    }
     if constexpr (std::is_same_v<V, TFont>)
         return FontOf(*stored);
     else if constexpr (std::is_same_v<V, std::string>)
