@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/base/Cursor.h"
 #include "toolkit/base/Input.h"
 #include "toolkit/graphics/Geometry.h"
 #include "toolkit/graphics/Surface.h"
@@ -30,7 +31,7 @@ enum class TEventKind : uint8_t {
     MouseDown, // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
     MouseUp, // Button, Shift, X, Y
     MouseMove, // Shift, X, Y
-    MouseLeave, // the pointer left the window
+    MouseLeave, // the pointer left the window (and another may have changed its shape)
     Wheel, // X, Y: notches turned, Y above 0 away from the user; Shift
     KeyDown, // Key, Shift, Repeat
     KeyUp, // Key, Shift
@@ -97,6 +98,8 @@ public:
 
     /// While on, every mouse event goes to this window, wherever the pointer is.
     virtual void CaptureMouse(int window, bool on) = 0;
+    /// Shows the pointer in this shape while it is over the window; a backend without shapes ignores it.
+    virtual void SetCursor(int /*window*/, TCursor /*cursor*/) { }
     /// The clipboard's text; "" when it holds none, its owner does not answer, or the text is
     /// longer than kMaxClipboardBytes (a paste of it is refused, not cut short).
     virtual std::string ClipboardText() = 0;

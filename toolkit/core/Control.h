@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/base/Cursor.h"
 #include "toolkit/core/Component.h"
 #include "toolkit/graphics/DrawingTools.h"
 #include "toolkit/graphics/Geometry.h"
@@ -15,7 +16,6 @@ enum TControlStyleFlag : uint32_t {
     csDoubleClicks = 1 << 2, ///< the second press of a double click is reported as one
 };
 
-enum class TCursor : int16_t { crDefault = 0, crArrow = -2, crIBeam = -4, crHandPoint = -21 };
 enum class THelpType : uint8_t { htKeyword, htContext };
 
 /// A rectangle of a parent window that draws and takes mouse input.
@@ -72,7 +72,9 @@ public:
     TRect WindowRect() const;
     TPoint WindowToClient(TPoint p) const;
 
+    /// The pointer's shape while it is over the control (or the control holds the capture).
     TCursor Cursor = TCursor::crDefault;
+    // Stored for hosts and tools; the toolkit itself shows no hints and has no help system.
     std::string Hint;
     THelpType HelpType = THelpType::htContext;
     std::string HelpKeyword;

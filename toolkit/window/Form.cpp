@@ -173,6 +173,12 @@ void TForm::CaptureMouse(bool on)
         Backend().CaptureMouse(m_window, on);
 }
 
+void TForm::ShowCursor(TCursor cursor)
+{
+    if (m_window)
+        Backend().SetCursor(m_window, cursor);
+}
+
 void TForm::ControlRemoved(TControl* control)
 {
     m_input.ControlRemoved(control);
@@ -235,6 +241,9 @@ void TForm::HandleEvent(const TBackendEvent& event)
         break;
     case TEventKind::MouseMove:
         m_input.MouseMove(event.Shift, event.X, event.Y);
+        break;
+    case TEventKind::MouseLeave:
+        m_input.MouseLeave();
         break;
     case TEventKind::KeyDown:
         m_input.KeyDown(event.Key, event.Shift);

@@ -110,6 +110,8 @@ public:
     void FlushImmediateDrawing();
     /// Starts or ends the mouse capture of the window system for this window.
     void CaptureMouse(bool on);
+    /// Shows the pointer in this shape over the window.
+    void ShowCursor(TCursor cursor);
 
     // WindowHost: what a control may ask of its window (see toolkit/core/WindowHost.h).
     void InvalidateWindowRect(const TRect& r) override;

@@ -104,6 +104,10 @@ void TInputRouter::MouseMove(TShiftState shift, int x, int y)
         return;
     }
     TControl* target = m_capture ? m_capture : TargetAt(x, y);
+    if (m_cursor != target->Cursor) {
+        m_cursor = target->Cursor;
+        m_form.ShowCursor(target->Cursor);
+    }
     const TPoint p = target->WindowToClient({ x, y });
     target->MouseMove(shift, To16(p.X), To16(p.Y));
 }

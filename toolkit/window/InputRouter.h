@@ -1,7 +1,9 @@
 #pragma once
 
+#include "toolkit/base/Cursor.h"
 #include "toolkit/base/Input.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y, int clicks);
     void MouseMove(TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    /// The pointer left the window: the next move into it shows its control's shape again.
+    void MouseLeave() { m_cursor.reset(); }
     void KeyDown(TKey key, TShiftState shift);
     void KeyUp(TKey key, TShiftState shift);
     void Text(std::u32string_view text);
@@ -52,4 +56,5 @@ private:
     TForm& m_form;
     TControl* m_capture = nullptr;
     TWinControl* m_active = nullptr;
+    std::optional<TCursor> m_cursor; // the shape last shown, none when another may have changed it
 };

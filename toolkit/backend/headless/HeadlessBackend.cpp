@@ -109,6 +109,12 @@ void THeadlessBackend::CaptureMouse(int window, bool on)
     m_capture = on ? window : 0;
 }
 
+void THeadlessBackend::SetCursor(int window, TCursor cursor)
+{
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        it->second.Cursor = cursor;
+}
+
 // Every injected event starts here: its kind, its window and where the pointer is.
 TBackendEvent& THeadlessBackend::Queue(TEventKind kind, int window, int x, int y, TShiftState shift)
 {

@@ -22,6 +22,7 @@ public:
         std::vector<uint32_t> Pixels; ///< the framebuffer, 0x00RRGGBB row by row
         std::vector<uint32_t> Icon; ///< 0xAARRGGBB, as given at creation
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
+        TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
     };
 
     /// No windows, an empty queue and clipboard.
@@ -41,6 +42,7 @@ public:
     bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
     bool CanWait() const override { return false; }
     void CaptureMouse(int window, bool on) override;
+    void SetCursor(int window, TCursor cursor) override;
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     TSize ScreenSize() override { return m_screen; }

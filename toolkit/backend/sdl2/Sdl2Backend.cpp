@@ -14,6 +14,20 @@
 
 namespace {
 
+SDL_SystemCursor SystemCursor(TCursor cursor)
+{
+    switch (cursor) {
+    case TCursor::crIBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case TCursor::crHandPoint:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case TCursor::crDefault:
+    case TCursor::crArrow:
+        break;
+    }
+    return SDL_SYSTEM_CURSOR_ARROW;
+}
+
 struct TWindowState {
     SDL_Window* Window = nullptr;
     // Only when SDL's surface is not 0x00RRGGBB: the layer draws here and Present converts.
@@ -152,6 +166,7 @@ struct TSdl2Backend::TImpl {
     bool CloseJustDelivered = false;
     // SDL sends the space of a Space key as text as well; the key already stands for it.
     bool SpaceKeyDown = false;
+    std::map<TCursor, SDL_Cursor*> Cursors; // made at their first use, freed with the backend
 
     TWindowState* Find(int window)
     {
@@ -189,6 +204,8 @@ TSdl2Backend::TSdl2Backend()
 
 TSdl2Backend::~TSdl2Backend()
 {
+    for (auto& [shape, cursor] : m_impl->Cursors)
+        SDL_FreeCursor(cursor);
     for (auto& [id, state] : m_impl->Windows) {
         SDL_FreeSurface(state.Shadow);
         SDL_DestroyWindow(state.Window);
@@ -452,6 +469,17 @@ void TSdl2Backend::CaptureMouse(int window, bool on)
     // SDL captures for the window that has the mouse; a press already put it there.
     if (m_impl->Find(window))
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void TSdl2Backend::SetCursor(int window, TCursor cursor)
+{
+    if (!m_impl->Find(window))
+        return;
+    SDL_Cursor*& made = m_impl->Cursors[cursor];
+    if (!made)
+        made = SDL_CreateSystemCursor(SystemCursor(cursor));
+    if (made) // SDL keeps the shape it has when it cannot make this one
+        SDL_SetCursor(made);
 }
 
 std::string TSdl2Backend::ClipboardText()

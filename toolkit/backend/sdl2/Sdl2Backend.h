@@ -41,6 +41,8 @@ public:
 
     /// Keeps mouse events coming to the window while the pointer is outside it.
     void CaptureMouse(int window, bool on) override;
+    /// Shows one of SDL's system cursors; SDL has one pointer shape for all the program's windows.
+    void SetCursor(int window, TCursor cursor) override;
     /// The clipboard's text, or "" when it holds none.
     std::string ClipboardText() override;
     /// Puts text on the clipboard.
