@@ -214,7 +214,10 @@ bool FontconfigReady()
     return *setup.Ready;
 }
 
-void StartFontconfig(bool background)
+// Reading fontconfig's configuration takes long; the program starts it while its window opens.
+enum class TFontconfigStart : uint8_t { Now, InBackground };
+
+void StartFontconfig(TFontconfigStart when)
 {
     TFontconfigSetup& setup = Setup();
     if (std::exchange(setup.Started, true))
@@ -224,7 +227,7 @@ void StartFontconfig(bool background)
         if (FontconfigReady())
             FcFini();
     });
-    if (background)
+    if (when == TFontconfigStart::InBackground)
         setup.Pending = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
     else
         setup.Ready = FcInit() == FcTrue;
@@ -264,7 +267,7 @@ private:
 
     TFontRegistry()
     {
-        StartFontconfig(false);
+        StartFontconfig(TFontconfigStart::Now);
         m_fontconfig = FontconfigReady();
         if (FT_Init_FreeType(&m_library) != 0)
             m_library = nullptr;
@@ -337,7 +340,7 @@ private:
 
 void TFontFace::Prepare()
 {
-    StartFontconfig(true);
+    StartFontconfig(TFontconfigStart::InBackground);
 }
 
 const TFontFace& TFontFace::Get(std::string_view family, int height, bool bold)

@@ -30,9 +30,12 @@ namespace {
         return axis == TAxis::Horizontal ? l.MaxPos().X : l.MaxPos().Y;
     }
 
-    // An arrow button's rectangle: at the start of the bar (back) or at its end (forward).
-    TRect ArrowRect(const TLayout& l, TAxis axis, bool forward)
+    // The arrow buttons: at the start of the bar, scrolling back, and at its end, forward.
+    enum class TArrow : uint8_t { Back, Forward };
+
+    TRect ArrowRect(const TLayout& l, TAxis axis, TArrow arrow)
     {
+        const bool forward = arrow == TArrow::Forward;
         const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
         const int size = std::min(kSize, Length(l, axis) / 2);
         if (axis == TAxis::Horizontal)
@@ -42,8 +45,9 @@ namespace {
                        : TRect { bar.Left, bar.Top, bar.Right, bar.Top + size };
     }
 
-    void PaintArrow(TCanvas& canvas, const TRect& r, TAxis axis, bool forward)
+    void PaintArrow(TCanvas& canvas, const TLayout& l, TAxis axis, TArrow arrow)
     {
+        const TRect r = ArrowRect(l, axis, arrow);
         canvas.Brush().SetColor(clBtnFace);
         canvas.FillRect(r);
         DrawRaisedEdge(canvas, r);
@@ -51,7 +55,7 @@ namespace {
         const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
         // A small solid triangle pointing along the bar.
         for (int i = 0; i < 4; ++i) {
-            const int reach = forward ? i - 2 : 1 - i;
+            const int reach = arrow == TArrow::Forward ? i - 2 : 1 - i;
             if (axis == TAxis::Horizontal) {
                 canvas.MoveTo(cx + reach, cy - (3 - i));
                 canvas.LineTo(cx + reach, cy + (3 - i) + 1);
@@ -66,8 +70,8 @@ namespace {
     {
         const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
         DrawDitheredFace(canvas, bar);
-        PaintArrow(canvas, ArrowRect(l, axis, false), axis, false);
-        PaintArrow(canvas, ArrowRect(l, axis, true), axis, true);
+        PaintArrow(canvas, l, axis, TArrow::Back);
+        PaintArrow(canvas, l, axis, TArrow::Forward);
         if (const TRect thumb = ThumbRect(l, axis, pos); !thumb.IsEmpty()) {
             canvas.Brush().SetColor(clBtnFace);
             canvas.FillRect(thumb);
@@ -123,9 +127,9 @@ TPart HitTest(const TLayout& l, TAxis axis, int pos, TPoint p)
     const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
     if (!bar.Contains(p.X, p.Y))
         return TPart::None;
-    if (ArrowRect(l, axis, false).Contains(p.X, p.Y))
+    if (ArrowRect(l, axis, TArrow::Back).Contains(p.X, p.Y))
         return TPart::LineBack;
-    if (ArrowRect(l, axis, true).Contains(p.X, p.Y))
+    if (ArrowRect(l, axis, TArrow::Forward).Contains(p.X, p.Y))
         return TPart::LineForward;
     const TRect thumb = ThumbRect(l, axis, pos);
     if (thumb.Contains(p.X, p.Y))

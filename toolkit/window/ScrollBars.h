@@ -9,7 +9,7 @@
 /// look, and which part of them a point is on. Positions are scroll offsets in pixels.
 namespace ScrollBars {
 
-constexpr int kSize = 16; ///< the width of a vertical bar, the height of a axis one
+constexpr int kSize = 16; ///< the width of a vertical bar, the height of a horizontal one
 constexpr int kLine = 16; ///< pixels an arrow click scrolls
 
 struct TLayout {
