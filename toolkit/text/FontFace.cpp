@@ -1,16 +1,18 @@
 #include "toolkit/text/FontFace.h"
 
+#include "toolkit/text/FontMatchCache.h"
+#include "toolkit/text/Fontconfig.h"
 #include "toolkit/text/Utf8.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -191,51 +193,20 @@ std::unique_ptr<TFontFace::Impl> StandIn(TSizeRequest size)
     return impl;
 }
 
-// Reading fontconfig's configuration takes over 10 ms, so Prepare may start it on a worker
-// thread while the window opens; the first Get then waits for it. Nothing else touches
-// fontconfig until it is done, and the state is never destroyed, so the worker never outlives it.
-struct TFontconfigSetup {
-    bool Started = false;
-    std::future<bool> Pending;
-    std::optional<bool> Ready;
-};
-
-TFontconfigSetup& Setup()
+// Once per process, the first face that cannot be had says so: without it every caption would
+// just be missing, with nothing to tell why.
+void ReportMissingFont(const std::string& what)
 {
-    static TFontconfigSetup* setup = new TFontconfigSetup;
-    return *setup;
+    static bool reported = false;
+    if (!std::exchange(reported, true))
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
 }
 
-bool FontconfigReady()
-{
-    TFontconfigSetup& setup = Setup();
-    if (!setup.Ready)
-        setup.Ready = setup.Pending.valid() && setup.Pending.get();
-    return *setup.Ready;
-}
-
-// Reading fontconfig's configuration takes long; the program starts it while its window opens.
-enum class TFontconfigStart : uint8_t { Now, InBackground };
-
-void StartFontconfig(TFontconfigStart when)
-{
-    TFontconfigSetup& setup = Setup();
-    if (std::exchange(setup.Started, true))
-        return;
-    // Leak checkers would report fontconfig's configuration; a worker still reading it is waited for.
-    std::atexit([] {
-        if (FontconfigReady())
-            FcFini();
-    });
-    if (when == TFontconfigStart::InBackground)
-        setup.Pending = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
-    else
-        setup.Ready = FcInit() == FcTrue;
-}
-
-// The first Get sets up FreeType (and fontconfig, unless Prepare did); faces are kept for the
-// life of the process. The registry is never destroyed, so a face stays valid even for code
-// that runs during static destruction.
+// The first Get sets up FreeType; faces are kept for the life of the process. Matches come from
+// the toolkit's cache of earlier runs when it knows them, else from fontconfig, which then starts
+// (unless Prepare started it) and whose new matches are written to the cache at exit. The
+// registry is never destroyed, so a face stays valid even for code that runs during static
+// destruction.
 class TFontRegistry {
 public:
     static TFontRegistry& Instance()
@@ -253,6 +224,13 @@ public:
         return *m_faces.emplace(TKey { std::string(family), height, bold }, std::move(face)).first->second;
     }
 
+    // A warm start finds every match in the cache and never starts fontconfig.
+    void Prepare()
+    {
+        if (Cache().Empty())
+            TFontconfig::Start(TFontconfig::TStart::InBackground);
+    }
+
 private:
     using TKey = std::tuple<std::string, int, bool>;
     using TKeyView = std::tuple<std::string_view, int, bool>;
@@ -267,80 +245,94 @@ private:
 
     TFontRegistry()
     {
-        StartFontconfig(TFontconfigStart::Now);
-        m_fontconfig = FontconfigReady();
         if (FT_Init_FreeType(&m_library) != 0)
             m_library = nullptr;
     }
 
-    // The file fontconfig maps the family to (its metric twin or the default sans), or an
-    // empty string when it knows no font at all.
-    static std::string Match(
-        const std::string& family, TSizeRequest size, bool bold, int& index, bool& embolden)
+    TFontMatchCache& Cache()
     {
-        FcPattern* pattern = FcPatternCreate();
-        if (!pattern)
-            return {};
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        // The classic desktop's dialog font is narrow, close to Arial; fontconfig's default sans is
-        // much wider and would not fit captions laid out for it.
-        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(family.c_str()),
-                reinterpret_cast<const FcChar8*>("MS Sans Serif"))
-            == 0)
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size.Pixels);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!match)
-            return {};
-        std::string file;
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-            file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
-            index = 0;
-        FcBool synthetic = FcFalse;
-        embolden = FcPatternGetBool(match, FC_EMBOLDEN, 0, &synthetic) == FcResultMatch && synthetic;
-        FcPatternDestroy(match);
-        return file;
+        if (!std::exchange(m_cacheRead, true)) {
+            m_cachePath = TFontMatchCache::DefaultPath(TFontconfig::ProgramName());
+            m_cache = TFontMatchCache::Read(m_cachePath, TFontconfig::Settings());
+        }
+        return m_cache;
     }
 
-    std::unique_ptr<TFontFace::Impl> Load(const std::string& family, TSizeRequest size, bool bold) const
+    // Asks fontconfig, and keeps a match it gives for the cache, stamped with the state of
+    // fontconfig's inputs as they are once its configuration has been read.
+    std::optional<TFontMatch> MatchThroughFontconfig(const TFontRequest& request)
     {
-        if (!m_fontconfig || !m_library)
-            return StandIn(size);
-        int index = 0;
-        bool embolden = false;
-        std::string file = Match(family, size, bold, index, embolden);
-        if (file.empty())
-            return StandIn(size);
+        if (!std::exchange(m_inputsStamped, true))
+            Cache().Restart(TFontconfig::Inputs(), TFontconfig::Settings());
+        return TFontconfig::Match(request);
+    }
+
+    void Remember(const TFontRequest& request, const TFontMatch& match)
+    {
+        m_cache.Add(request, match);
+        if (!std::exchange(m_writeAtExit, true))
+            std::atexit([] {
+                const TFontRegistry& registry = Instance();
+                registry.m_cache.Write(registry.m_cachePath);
+            });
+    }
+
+    std::unique_ptr<TFontFace::Impl> Open(const TFontMatch& match, TSizeRequest size) const
+    {
         auto impl = std::make_unique<TFontFace::Impl>();
-        if (FT_New_Face(m_library, file.c_str(), index, &impl->Face) != 0) {
+        if (FT_New_Face(m_library, match.File.c_str(), match.Index, &impl->Face) != 0) {
             impl->Face = nullptr;
-            return StandIn(size);
+            return nullptr;
         }
         if (!ApplySize(*impl, size))
-            return StandIn(size);
-        impl->Embolden = embolden;
-        impl->File = std::move(file);
+            return nullptr;
+        impl->Embolden = match.Embolden;
+        impl->File = match.File;
         return impl;
     }
 
-    bool m_fontconfig = false;
+    std::unique_ptr<TFontFace::Impl> Load(const std::string& family, TSizeRequest size, bool bold)
+    {
+        if (!m_library) {
+            ReportMissingFont("cannot start FreeType; no text is drawn");
+            return StandIn(size);
+        }
+        const TFontRequest request { family, size.Pixels, bold };
+        if (const std::optional<TFontMatch> cached = Cache().Find(request))
+            if (auto impl = Open(*cached, size))
+                return impl;
+        const std::optional<TFontMatch> match = MatchThroughFontconfig(request);
+        if (!match) {
+            ReportMissingFont(TFontconfig::HasFonts()
+                    ? "no font found for \"" + family + "\"; its text is not drawn"
+                    : "no fonts found: the font configuration lists none, so text in \"" + family
+                        + "\" is not drawn");
+            return StandIn(size);
+        }
+        auto impl = Open(*match, size);
+        if (!impl) {
+            ReportMissingFont("cannot load the font file \"" + match->File + "\" for \"" + family
+                + "\"; its text is not drawn");
+            return StandIn(size);
+        }
+        Remember(request, *match);
+        return impl;
+    }
+
     FT_Library m_library = nullptr;
     std::map<TKey, std::unique_ptr<TFontFace>, TKeyLess> m_faces;
+    TFontMatchCache m_cache;
+    std::string m_cachePath;
+    bool m_cacheRead = false;
+    bool m_inputsStamped = false;
+    bool m_writeAtExit = false;
 };
 
 } // namespace
 
 void TFontFace::Prepare()
 {
-    StartFontconfig(TFontconfigStart::InBackground);
+    TFontRegistry::Instance().Prepare();
 }
 
 const TFontFace& TFontFace::Get(std::string_view family, int height, bool bold)

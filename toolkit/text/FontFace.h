@@ -15,7 +15,8 @@ public:
     /// The face for a family name ("MS Sans Serif", "Courier New", ...), a height as TFont keeps it
     /// (negative: the character height in pixels; positive: the cell height) and a weight.
     static const TFontFace& Get(std::string_view family, int height, bool bold);
-    /// Optional, at start-up: reads the font configuration on a worker thread while the window
+    /// Optional, at start-up: reads the toolkit's cache of earlier font matches and, unless that
+    /// knows some, starts reading the font configuration on a worker thread while the window
     /// opens, so the first Get does not wait the whole time for it. Later calls do nothing.
     static void Prepare();
 
