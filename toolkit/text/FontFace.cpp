@@ -305,8 +305,8 @@ private:
         if (!match) {
             ReportMissingFont(TFontconfig::HasFonts()
                     ? "no font found for \"" + family + "\"; its text is not drawn"
-                    : "no fonts found: the font configuration lists none, so text in \"" + family
-                        + "\" is not drawn");
+                    : "no fonts found for \"" + family
+                        + "\" or any other family: the font configuration lists none; text is not drawn");
             return StandIn(size);
         }
         auto impl = Open(*match, size);

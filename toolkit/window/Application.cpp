@@ -1,7 +1,10 @@
 #include "toolkit/window/Application.h"
 
+#include "toolkit/window/CloseSignals.h"
+
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -43,10 +46,16 @@ TForm* TApplication::FormOfWindow(int window) const
 
 void TApplication::Run()
 {
+    // The handler runs inside the backend's wait: it only notes the request, which the loop
+    // then carries out like a close request from the window manager.
+    bool closeRequested = false;
+    const TCloseSignals signals(m_backend, [&closeRequested] { closeRequested = true; });
     if (m_mainForm)
         m_mainForm->Show();
     while (!m_terminated) {
         ProcessMessages();
+        if (std::exchange(closeRequested, false))
+            CloseMainForm();
         if (m_terminated)
             break;
         TBackendEvent event;
@@ -56,6 +65,18 @@ void TApplication::Run()
         else if (timeout < 0 || !m_backend.CanWait())
             break; // nothing can ever arrive
     }
+}
+
+void TApplication::CloseMainForm()
+{
+    if (!m_mainForm || m_mainForm->WindowId() == 0) {
+        Terminate();
+        return;
+    }
+    TBackendEvent close;
+    close.Kind = TEventKind::Close;
+    close.Window = m_mainForm->WindowId();
+    Dispatch(close);
 }
 
 void TApplication::ProcessMessages()

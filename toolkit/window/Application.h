@@ -46,6 +46,7 @@ public:
     }
 
     /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
+    /// Meanwhile a hang-up, interrupt or terminate signal closes the main form as its close box does.
     void Run();
     /// Dispatches every pending event, fires due timers and paints, without waiting.
     void ProcessMessages();
@@ -98,6 +99,8 @@ private:
         std::function<void()> Tick;
     };
     void Dispatch(const TBackendEvent& event);
+    // As the window manager's close request does: the main form decides, then the loop ends.
+    void CloseMainForm();
     void PaintAll();
     void FireDueTimers();
     int MillisecondsToNextTimer() const;

@@ -1,5 +1,6 @@
 #include "toolkit/backend/sdl2/Sdl2Backend.h"
 
+#include "toolkit/backend/sdl2/Sdl2DescriptorWatch.h"
 #include "toolkit/base/SysUtils.h"
 #include "toolkit/text/Utf8.h"
 
@@ -167,6 +168,7 @@ struct TSdl2Backend::TImpl {
     // SDL sends the space of a Space key as text as well; the key already stands for it.
     bool SpaceKeyDown = false;
     std::map<TCursor, SDL_Cursor*> Cursors; // made at their first use, freed with the backend
+    TSdl2DescriptorWatch Watch;
 
     TWindowState* Find(int window)
     {
@@ -206,6 +208,7 @@ TSdl2Backend::~TSdl2Backend()
 {
     for (auto& [shape, cursor] : m_impl->Cursors)
         SDL_FreeCursor(cursor);
+    m_impl->Watch.Stop();
     for (auto& [id, state] : m_impl->Windows) {
         SDL_FreeSurface(state.Shadow);
         SDL_DestroyWindow(state.Window);
@@ -349,6 +352,8 @@ bool TSdl2Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
         if (!got)
             return false;
         event = TBackendEvent {};
+        if (m_impl->Watch.Handle(e))
+            return true; // woken for a watched descriptor, whose callback has run: no event of ours
         if (m_impl->Translate(e, event))
             return true;
     }
@@ -480,6 +485,16 @@ void TSdl2Backend::SetCursor(int window, TCursor cursor)
         made = SDL_CreateSystemCursor(SystemCursor(cursor));
     if (made) // SDL keeps the shape it has when it cannot make this one
         SDL_SetCursor(made);
+}
+
+bool TSdl2Backend::WatchDescriptor(int fd, std::function<void()> ready)
+{
+    return m_impl->Watch.Watch(fd, std::move(ready));
+}
+
+void TSdl2Backend::UnwatchDescriptor(int fd)
+{
+    m_impl->Watch.Unwatch(fd);
 }
 
 std::string TSdl2Backend::ClipboardText()

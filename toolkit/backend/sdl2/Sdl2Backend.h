@@ -39,6 +39,11 @@ public:
     /// Blocks in SDL until a translated event arrives or the timeout passes.
     bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
 
+    /// Watches fd from a thread of its own; WaitEvent returns an event of kind None once the
+    /// callback has run.
+    bool WatchDescriptor(int fd, std::function<void()> ready) override;
+    void UnwatchDescriptor(int fd) override;
+
     /// Keeps mouse events coming to the window while the pointer is outside it.
     void CaptureMouse(int window, bool on) override;
     /// Shows one of SDL's system cursors; SDL has one pointer shape for all the program's windows.
