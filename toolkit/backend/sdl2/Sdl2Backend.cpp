@@ -191,9 +191,12 @@ TSdl2Backend::TSdl2Backend()
     // A desktop tool window: leave the compositor and the screensaver alone.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Closing a window is the layer's decision (it may refuse); a quit request then comes
-    // only from outside, such as SIGINT or SIGTERM.
+    // Closing a window is the layer's decision (it may refuse).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The layer turns ending signals into a close request itself, for every backend alike. SDL's
+    // own handlers only note the signal for the next pump, which never comes while the main
+    // thread sleeps when another thread was the one interrupted.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const bool userChoice = ChooseVideoDriver();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(userChoice ? "cannot open a window: " + SdlError() : NoDisplay());

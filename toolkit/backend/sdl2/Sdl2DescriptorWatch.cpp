@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <system_error>
@@ -29,12 +30,18 @@ bool TSdl2DescriptorWatch::Start()
         m_wake[0] = m_wake[1] = -1;
         return false;
     }
+    // Signals go to the other threads: a handler that interrupts a blocking call expects it there.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    bool started = true;
     try {
         m_thread = std::thread([this] { Poll(); });
     } catch (const std::system_error&) {
-        return false;
+        started = false;
     }
-    return true;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
 }
 
 void TSdl2DescriptorWatch::Stop()
