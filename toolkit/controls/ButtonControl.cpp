@@ -1,47 +1,27 @@
 #include "toolkit/controls/ButtonControl.h"
 
-#include <utility>
-
-void TButtonControl::SetPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    Invalidate();
-}
+#include "toolkit/core/ComponentGuard.h"
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (Button == TMouseButton::mbLeft) {
-        m_tracking = true;
-        SetPressed(true);
-    }
+    if (Button == TMouseButton::mbLeft)
+        m_push.Press();
     TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TButtonControl::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (m_tracking)
-        SetPressed(ClientRect().Contains(X, Y));
+    m_push.Move(ClientRect().Contains(X, Y));
     TWinControl::MouseMove(Shift, X, Y);
 }
 
 void TButtonControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const bool pushed = Button == TMouseButton::mbLeft && m_tracking && ClientRect().Contains(X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        m_tracking = false;
-        SetPressed(false);
-    }
+    const bool pushed = Button == TMouseButton::mbLeft && m_push.Release(ClientRect().Contains(X, Y));
+    const TComponentGuard alive(this);
     TWinControl::MouseUp(Button, Shift, X, Y);
-    if (pushed)
-        Pushed(); // last: the handler may free the control
-}
-
-void TButtonControl::CaptureLost()
-{
-    m_tracking = false;
-    SetPressed(false);
+    if (pushed && alive.Alive()) // OnMouseUp may have freed the control
+        Pushed();
 }
 
 bool TButtonControl::DialogKey(TKey key, TShiftState shift)
@@ -49,24 +29,20 @@ bool TButtonControl::DialogKey(TKey key, TShiftState shift)
     if (key != TKey::Space || (shift & (ssCtrl | ssAlt)))
         return false;
     // Held down, the key repeats: the control stays pushed until it goes up.
-    m_spaceHeld = true;
-    SetPressed(true);
+    m_push.SpaceDown();
     return true;
 }
 
 void TButtonControl::KeyUp(TKey& Key, TShiftState Shift)
 {
     TWinControl::KeyUp(Key, Shift);
-    if (Key != TKey::Space || !std::exchange(m_spaceHeld, false))
-        return;
-    SetPressed(m_tracking);
-    Pushed(); // last: the handler may free the control
+    if (Key == TKey::Space && m_push.SpaceUp())
+        Pushed(); // last: the handler may free the control
 }
 
 void TButtonControl::DoExit()
 {
     // Moving the focus away with Space held cancels the push.
-    if (std::exchange(m_spaceHeld, false))
-        SetPressed(false);
+    m_push.FocusLost();
     TWinControl::DoExit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/controls/PushTracker.h"
 #include "toolkit/core/WinControl.h"
 
 /// A windowed control pushed with the left button: it looks pressed while the button is held over
@@ -11,8 +12,8 @@ public:
     { }
 
 protected:
-    /// The left button went down on the control and the pointer is over it.
-    bool Pressed() const { return m_pressed; }
+    /// The left button went down on the control and the pointer is over it, or Space is held.
+    bool Pressed() const { return m_push.Pressed(); }
     /// The left button was pressed on the control and released inside it, or Space went up after
     /// going down on it.
     virtual void Pushed() = 0;
@@ -23,12 +24,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CaptureLost() override;
+    void CaptureLost() override { m_push.CaptureLost(); }
 
 private:
-    void SetPressed(bool pressed);
-
-    bool m_tracking = false; // the left button went down on the control
-    bool m_pressed = false; // ... and the pointer is over it, or Space is held
-    bool m_spaceHeld = false;
+    TPushTracker m_push { *this };
 };

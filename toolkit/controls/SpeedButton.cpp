@@ -1,8 +1,8 @@
 #include "toolkit/controls/SpeedButton.h"
 
-#include "toolkit/core/WinControl.h"
-
 #include "toolkit/controls/Frames.h"
+#include "toolkit/core/ComponentGuard.h"
+#include "toolkit/core/WinControl.h"
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -49,10 +49,11 @@ void TSpeedButton::Paint()
 {
     TCanvas& canvas = Canvas();
     const TRect r = ClientRect();
-    const bool sunken = m_down || m_pressed;
+    const bool pressed = m_push.Pressed();
+    const bool sunken = m_down || pressed;
     if (sunken) {
         DrawSunkenEdge(canvas, r);
-        if (m_down && !m_pressed)
+        if (m_down && !pressed)
             DrawDitheredFace(canvas, Inset(r, 2));
         else
             canvas.Fill(2, 2, r.Right - 2, r.Bottom - 2, PixelOf(clBtnFace));
@@ -66,40 +67,26 @@ void TSpeedButton::Paint()
     DrawCaption(canvas, at.X + shift, at.Y + shift, Caption(), Enabled());
 }
 
-void TSpeedButton::SetPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
-    Invalidate();
-}
-
 // The second press of a double click comes with ssDouble; it is a press like any other.
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (Button == TMouseButton::mbLeft && Enabled()) {
-        m_tracking = true;
-        SetPressed(true);
-    }
+    if (Button == TMouseButton::mbLeft && Enabled())
+        m_push.Press();
     TGraphicControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (m_tracking)
-        SetPressed(Over(X, Y));
+    m_push.Move(Over(X, Y));
     TGraphicControl::MouseMove(Shift, X, Y);
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    const bool click = Button == TMouseButton::mbLeft && m_tracking && Enabled() && Over(X, Y);
-    if (Button == TMouseButton::mbLeft) {
-        m_tracking = false;
-        SetPressed(false);
-    }
+    const bool click = Button == TMouseButton::mbLeft && m_push.Release(Enabled() && Over(X, Y));
+    const TComponentGuard alive(this);
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!click)
+    if (!click || !alive.Alive()) // OnMouseUp may have freed the button
         return;
     // The group changes first, so the handler sees the new state; a button that is down stays
     // down and its handler runs again.
@@ -110,10 +97,4 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             SetDown(false);
     }
     Click();
-}
-
-void TSpeedButton::CaptureLost()
-{
-    m_tracking = false;
-    SetPressed(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/controls/PushTracker.h"
 #include "toolkit/core/GraphicControl.h"
 
 /// A windowless button that never takes the focus. Buttons of one group (same GroupIndex above 0)
@@ -24,17 +25,15 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CaptureLost() override;
+    void CaptureLost() override { m_push.CaptureLost(); }
 
 private:
     /// Where a release counts as a click: the bottom row just below the button still does.
     bool Over(int X, int Y) const { return X >= 0 && X < Width() && Y >= 0 && Y <= Height(); }
-    void SetPressed(bool pressed);
     void RaiseOthers();
 
     int m_groupIndex = 0;
     bool m_down = false;
     bool m_allowAllUp = false;
-    bool m_tracking = false; // the left button went down on the button
-    bool m_pressed = false; // ... and the pointer is over it
+    TPushTracker m_push { *this };
 };

@@ -1,7 +1,10 @@
 #include "toolkit/core/Component.h"
 
+#include "toolkit/core/ComponentGuard.h"
+
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 TComponent::TComponent(TComponent* AOwner)
     : m_owner(AOwner)
@@ -12,6 +15,8 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
+    for (TComponentGuard* guard = std::exchange(m_guards, nullptr); guard; guard = guard->m_next)
+        guard->m_component = nullptr;
     m_destroying = true;
     DestroyComponents();
     if (m_owner)

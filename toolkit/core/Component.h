@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class TComponentGuard;
+
 /// Ownership: a component destroys what it owns, unless that was destroyed first; destroying a
 /// component removes it from its owner's list, so nothing is freed twice.
 class TComponent : public TObject {
@@ -37,9 +39,11 @@ protected:
     void DestroyComponents();
 
 private:
+    friend class TComponentGuard;
     TComponent* m_owner = nullptr;
     std::vector<TComponent*> m_components;
     std::string m_name;
     intptr_t m_tag = 0;
     bool m_destroying = false;
+    mutable TComponentGuard* m_guards = nullptr; // weak references that learn of the destruction
 };
