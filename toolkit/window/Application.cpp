@@ -8,9 +8,10 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(TBackend& backend)
+TApplication::TApplication(TBackend& backend, TClock& clock)
     : TComponent(nullptr)
     , m_backend(backend)
+    , m_clock(clock)
 {
     assert(!Application && "only one application object may exist at a time");
     Application = this;
@@ -119,7 +120,7 @@ void TApplication::PaintAll()
 int TApplication::SetTimer(int intervalMs, std::function<void()> tick)
 {
     const auto interval = std::chrono::milliseconds(std::max(1, intervalMs));
-    m_timers.push_back({ m_nextTimerId, interval, Clock::now() + interval, std::move(tick) });
+    m_timers.push_back({ m_nextTimerId, interval, m_clock.Now() + interval, std::move(tick) });
     return m_nextTimerId++;
 }
 
@@ -135,13 +136,13 @@ int TApplication::MillisecondsToNextTimer() const
     auto due = m_timers.front().Due;
     for (const Timer& t : m_timers)
         due = std::min(due, t.Due);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - m_clock.Now()).count();
     return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
 void TApplication::FireDueTimers()
 {
-    const auto now = Clock::now();
+    const auto now = m_clock.Now();
     std::vector<int> due;
     for (Timer& t : m_timers)
         if (t.Due <= now) {

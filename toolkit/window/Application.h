@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/backend/Backend.h"
+#include "toolkit/window/Clock.h"
 #include "toolkit/window/Form.h"
 
 #include <chrono>
@@ -16,8 +17,9 @@
 /// exists the global `Application` points at it.
 class TApplication : public TComponent {
 public:
-    /// Takes the backend every window of the program is opened with; sets `Application`.
-    explicit TApplication(TBackend& backend);
+    /// Takes the backend every window of the program is opened with, and the clock the timers
+    /// read (the system's unless a test brings its own); sets `Application`.
+    explicit TApplication(TBackend& backend, TClock& clock = SystemClock());
     /// Deletes the forms and clears `Application`.
     ~TApplication() override;
 
@@ -91,11 +93,10 @@ public:
     TForm* FormOfWindow(int window) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
     struct Timer {
         int Id;
         std::chrono::milliseconds Interval;
-        Clock::time_point Due;
+        TClock::TimePoint Due;
         std::function<void()> Tick;
     };
     void Dispatch(const TBackendEvent& event);
@@ -106,6 +107,7 @@ private:
     int MillisecondsToNextTimer() const;
 
     TBackend& m_backend;
+    TClock& m_clock;
     TForm* m_mainForm = nullptr;
     bool m_terminated = false;
     std::vector<TForm*> m_forms;

@@ -1,0 +1,16 @@
+#include "toolkit/window/Clock.h"
+
+namespace {
+
+class TSteadyClock final : public TClock {
+public:
+    TimePoint Now() const override { return std::chrono::steady_clock::now(); }
+};
+
+} // namespace
+
+TClock& SystemClock()
+{
+    static TSteadyClock clock;
+    return clock;
+}

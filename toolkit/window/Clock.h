@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+
+/// Where the application's timers read the time. The program uses SystemClock(); a test passes a
+/// clock it moves by hand, so a timer fires without waiting for it.
+class TClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~TClock() = default;
+    virtual TimePoint Now() const = 0;
+};
+
+/// The monotonic clock of the system.
+TClock& SystemClock();
