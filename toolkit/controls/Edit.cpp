@@ -1,6 +1,8 @@
 #include "toolkit/controls/Edit.h"
 
+#include "toolkit/backend/Backend.h"
 #include "toolkit/controls/Frames.h"
+#include "toolkit/core/ComponentGuard.h"
 #include "toolkit/core/WindowHost.h"
 #include "toolkit/text/FontFace.h"
 #include "toolkit/text/Utf8.h"
@@ -15,28 +17,19 @@ constexpr int kLeftMargin = 2; // between the edge and the first character
 constexpr int kRightMargin = 1;
 constexpr int kBlinkMs = 530;
 
-enum class TCharClass { Blank, Word, Punctuation };
-
-TCharClass ClassOf(char32_t ch)
-{
-    if (ch == U' ' || ch == U'\t' || ch == 0xA0 || ch == 0x3000)
-        return TCharClass::Blank;
-    if ((ch >= U'0' && ch <= U'9') || (ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z') || ch == U'_'
-        || ch >= 0x80)
-        return TCharClass::Word;
-    return TCharClass::Punctuation;
-}
-
-// Characters that are never part of a line of text: C0 and C1 controls and DEL.
-bool IsControl(char32_t ch)
-{
-    return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-}
-
 // Ctrl+letter arrives as the letter's control character.
 constexpr char32_t Ctrl(char letter)
 {
     return static_cast<char32_t>(letter & 0x1F);
+}
+
+// What a paste of `clip` inserts; empty when there is nothing to paste or the text is refused
+// for its size (cut short, it would be a different text).
+std::u32string LineToPaste(const std::string& clip)
+{
+    if (clip.size() > kMaxClipboardBytes)
+        return {};
+    return TEditText::PasteLine(FromUtf8(clip));
 }
 
 } // namespace
@@ -52,6 +45,32 @@ TEdit::TEdit(TComponent* AOwner)
 TEdit::~TEdit()
 {
     StopBlinking();
+}
+
+void TEdit::SetCaption(std::string caption)
+{
+    if (!m_text.SetText(FromUtf8(caption)))
+        return;
+    m_first = 0;
+    Edited(true);
+}
+
+void TEdit::SetBounds(int left, int top, int width, int height)
+{
+    TWinControl::SetBounds(left, top, width, height);
+    ScrollToCaret();
+}
+
+void TEdit::SetParent(TWinControl* parent)
+{
+    TWinControl::SetParent(parent); // the font may come from the new parent
+    ScrollToCaret();
+}
+
+void TEdit::FontChanged()
+{
+    ScrollToCaret();
+    TWinControl::FontChanged();
 }
 
 const TFontFace& TEdit::Face() const
@@ -80,11 +99,12 @@ int TEdit::FieldWidth() const
 size_t TEdit::IndexAtX(int x) const
 {
     const TFontFace& face = Face();
+    const std::u32string& text = m_text.Text();
     int64_t pen = 0;
     size_t i = m_first;
     if (x >= 0) {
-        for (; i < m_text.size(); ++i) {
-            const int advance = face.Advance(m_text[i]);
+        for (; i < text.size(); ++i) {
+            const int advance = face.Advance(text[i]);
             if (int64_t { x } * 2 < pen * 2 + advance)
                 return i;
             pen += advance;
@@ -92,7 +112,7 @@ size_t TEdit::IndexAtX(int x) const
         return i;
     }
     for (; i > 0; --i) {
-        const int advance = face.Advance(m_text[i - 1]);
+        const int advance = face.Advance(text[i - 1]);
         if (int64_t { x } * 2 >= (pen - advance) * 2 + advance)
             return i;
         pen -= advance;
@@ -100,56 +120,79 @@ size_t TEdit::IndexAtX(int x) const
     return 0;
 }
 
-// The character under x, or the text's size past its end.
+// The character under x, or the text's length past its end.
 size_t TEdit::CharAtX(int x) const
 {
     const TFontFace& face = Face();
+    const std::u32string& text = m_text.Text();
     int64_t pen = 0;
     size_t i = m_first;
     if (x >= 0) {
-        for (; i < m_text.size(); ++i) {
-            pen += face.Advance(m_text[i]);
+        for (; i < text.size(); ++i) {
+            pen += face.Advance(text[i]);
             if (x < pen)
                 return i;
         }
         return i;
     }
     for (; i > 0; --i) {
-        pen -= face.Advance(m_text[i - 1]);
+        pen -= face.Advance(text[i - 1]);
         if (x >= pen)
             return i - 1;
     }
     return 0;
 }
 
+// The caret's one-pixel column in the field; empty when it is scrolled out of view.
+TRect TEdit::CaretRect() const
+{
+    const size_t caret = m_text.Caret();
+    if (caret < m_first)
+        return {};
+    const TFontFace& face = Face();
+    const int right = Width() - kFrame;
+    int64_t x = TextLeft();
+    for (size_t i = m_first; i < caret && x < right; ++i)
+        x += face.Advance(m_text.At(i));
+    if (x >= right)
+        return {};
+    const TRect field { kFrame, kFrame, right, Height() - kFrame };
+    return TRect::FromSize(static_cast<int>(x), TextTop(), 1, face.LineHeight()).Intersect(field);
+}
+
 // Scrolls the least that shows the caret, and no further right than the end of the text needs.
 void TEdit::ScrollToCaret()
 {
     const TFontFace& face = Face();
-    const auto advance = [&](size_t index) { return face.Advance(m_text[index]); };
+    const std::u32string& text = m_text.Text();
+    const auto advance = [&](size_t index) { return face.Advance(text[index]); };
+    const size_t caret = m_text.Caret();
     const int width = FieldWidth();
-    m_first = std::min(m_first, m_text.size());
-    if (m_caret < m_first) {
-        m_first = m_caret;
+    const size_t first = m_first;
+    m_first = std::min(m_first, text.size());
+    if (caret < m_first) {
+        m_first = caret;
     } else {
         int64_t x = 0;
-        for (size_t i = m_first; i < m_caret && x < width; ++i)
+        for (size_t i = m_first; i < caret && x < width; ++i)
             x += advance(i);
         if (x >= width) {
             x = 0;
-            m_first = m_caret;
+            m_first = caret;
             while (m_first > 0 && x + advance(m_first - 1) < width)
                 x += advance(--m_first);
         }
     }
-    if (m_first == 0)
-        return;
-    // Text deleted at the end leaves room on the right: bring back what fits.
-    int64_t tail = 0;
-    for (size_t i = m_first; i < m_text.size() && tail < width; ++i)
-        tail += advance(i);
-    while (m_first > 0 && tail + advance(m_first - 1) < width)
-        tail += advance(--m_first);
+    if (m_first > 0) {
+        // Text deleted at the end leaves room on the right: bring back what fits.
+        int64_t tail = 0;
+        for (size_t i = m_first; i < text.size() && tail < width; ++i)
+            tail += advance(i);
+        while (m_first > 0 && tail + advance(m_first - 1) < width)
+            tail += advance(--m_first);
+    }
+    if (m_first != first)
+        Invalidate();
 }
 
 void TEdit::Paint()
@@ -159,12 +202,6 @@ void TEdit::Paint()
     canvas.Brush().SetColor(Color());
     canvas.FillRect(r);
     DrawSunkenEdge(canvas, r);
-
-    const size_t first = m_first;
-    ScrollToCaret();
-    // A change since the last paint invalidated the whole edit; a blink paints only the caret.
-    if (m_first != first && !canvas.Clip().Contains(WindowRect()))
-        Invalidate();
 
     TCanvasStateSaver saver(canvas);
     const TRect field { kFrame, kFrame, Width() - kFrame, Height() - kFrame };
@@ -177,13 +214,13 @@ void TEdit::Paint()
     const int right = Width() - kFrame;
 
     // Only what fits is measured and drawn, however long the text.
+    const std::u32string_view text(m_text.Text());
     size_t end = m_first;
-    for (int x = left; end < m_text.size() && x < right; ++end)
-        x += face.Advance(m_text[end]);
-    const std::u32string_view text(m_text);
+    for (int x = left; end < text.size() && x < right; ++end)
+        x += face.Advance(text[end]);
     const bool focused = Focused();
-    const size_t selLo = focused ? std::clamp(std::min(m_caret, m_anchor), m_first, end) : m_first;
-    const size_t selHi = focused ? std::clamp(std::max(m_caret, m_anchor), m_first, end) : m_first;
+    const size_t selLo = focused ? std::clamp(m_text.SelStart(), m_first, end) : m_first;
+    const size_t selHi = focused ? std::clamp(m_text.SelEnd(), m_first, end) : m_first;
     int x = left;
     const auto run = [&](size_t from, size_t to) {
         const std::u32string_view part = text.substr(from, to - from);
@@ -202,124 +239,90 @@ void TEdit::Paint()
     }
     run(selHi, end);
 
-    m_caretRect = {};
-    if (m_caret >= m_first && m_caret <= end) {
-        int caretX = left;
-        for (size_t i = m_first; i < m_caret; ++i)
-            caretX += face.Advance(m_text[i]);
-        m_caretRect = TRect::FromSize(caretX, top, 1, height).Intersect(field);
-        if (focused && m_caretOn) {
-            canvas.Brush().SetColor(clWindowText);
-            canvas.FillRect(m_caretRect);
-        }
+    if (focused && m_caretOn) {
+        canvas.Brush().SetColor(clWindowText);
+        canvas.FillRect(CaretRect());
     }
 }
 
 int TEdit::SelStart() const
 {
-    return static_cast<int>(std::min(m_caret, m_anchor));
+    return static_cast<int>(m_text.SelStart());
 }
 
 int TEdit::SelLength() const
 {
-    return static_cast<int>(std::max(m_caret, m_anchor) - std::min(m_caret, m_anchor));
+    return static_cast<int>(m_text.SelEnd() - m_text.SelStart());
 }
 
 void TEdit::SetSelStart(int start)
 {
-    MoveCaret(std::min(static_cast<size_t>(std::max(0, start)), m_text.size()), false);
+    m_text.MoveCaret(static_cast<size_t>(std::max(0, start)), false);
+    SelectionMoved();
 }
 
 void TEdit::SetSelLength(int length)
 {
-    const size_t start = std::min(m_caret, m_anchor);
-    m_anchor = start;
-    MoveCaret(start + std::min(static_cast<size_t>(std::max(0, length)), m_text.size() - start), true);
+    const size_t start = m_text.SelStart();
+    m_text.Select(start, start + std::min(static_cast<size_t>(std::max(0, length)), m_text.Length() - start));
+    SelectionMoved();
 }
 
 std::string TEdit::SelText() const
 {
-    const size_t lo = std::min(m_caret, m_anchor), hi = std::max(m_caret, m_anchor);
-    return ToUtf8(std::u32string_view(m_text).substr(lo, hi - lo));
+    return ToUtf8(m_text.Selection());
 }
 
 void TEdit::SelectAll()
 {
-    m_anchor = 0;
-    MoveCaret(m_text.size(), true);
+    m_text.SelectAll();
+    SelectionMoved();
 }
 
 void TEdit::ClearSelection()
 {
-    ReplaceSelection({});
+    Edited(m_text.ReplaceSelection({}));
 }
 
 void TEdit::CopyToClipboard()
 {
-    if (WindowHost* host = Host(); host && SelLength() > 0)
+    if (WindowHost* host = Host(); host && m_text.HasSelection())
         host->SetClipboardText(SelText());
 }
 
 void TEdit::CutToClipboard()
 {
-    if (SelLength() == 0)
+    if (!m_text.HasSelection())
         return;
     CopyToClipboard();
-    ReplaceSelection({});
+    Edited(m_text.ReplaceSelection({}));
 }
 
 void TEdit::PasteFromClipboard()
 {
-    WindowHost* host = Host();
-    if (!host)
-        return;
-    const std::u32string clip = FromUtf8(host->ClipboardText());
-    std::u32string line;
-    for (const char32_t ch : clip) {
-        if (ch == U'\r' || ch == U'\n')
-            break;
-        if (!IsControl(ch))
-            line += ch;
-    }
-    ReplaceSelection(line);
+    if (WindowHost* host = Host())
+        if (const std::u32string line = LineToPaste(host->ClipboardText()); !line.empty())
+            Edited(m_text.ReplaceSelection(line));
 }
 
-void TEdit::MoveCaret(size_t to, bool extend)
+void TEdit::OfferSelection()
 {
-    m_caret = to;
-    if (!extend)
-        m_anchor = to;
+    if (WindowHost* host = Host(); host && m_text.HasSelection())
+        host->SetPrimaryText(SelText());
+}
+
+void TEdit::SelectionMoved()
+{
+    ScrollToCaret();
     ShowCaretNow();
     Invalidate();
 }
 
-// Every change of text goes through here; OnChange runs last, from CaptionChanged.
-void TEdit::ReplaceSelection(std::u32string_view with)
+void TEdit::Edited(bool changed)
 {
-    const size_t lo = std::min(m_caret, m_anchor), hi = std::max(m_caret, m_anchor);
-    if (lo == hi && with.empty())
-        return;
-    m_text.replace(lo, hi - lo, with);
-    m_caret = m_anchor = lo + with.size();
-    m_first = std::min(m_first, m_text.size());
-    ShowCaretNow();
-    std::string utf8 = ToUtf8(m_text);
-    if (utf8 == Caption()) {
-        Invalidate(); // the selection is gone even though the text reads the same
-        return;
-    }
-    m_ownCaption = true;
-    SetCaption(std::move(utf8));
-}
-
-void TEdit::CaptionChanged()
-{
-    if (!std::exchange(m_ownCaption, false)) {
-        m_text = FromUtf8(Caption());
-        m_caret = m_anchor = m_first = 0;
-    }
-    Invalidate();
-    Change();
+    SelectionMoved();
+    if (changed)
+        Change(); // last: the handler may free the edit
 }
 
 void TEdit::Change()
@@ -330,101 +333,94 @@ void TEdit::Change()
 
 void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    const TComponentGuard alive(this);
     if (Button == TMouseButton::mbLeft) {
         if (Shift & ssDouble) {
             // The run of word characters, blanks or punctuation under the pointer.
             m_dragging = false;
-            const size_t at = CharAtX(X - TextLeft());
-            if (at < m_text.size()) {
-                const TCharClass kind = ClassOf(m_text[at]);
-                size_t lo = at, hi = at + 1;
-                while (lo > 0 && ClassOf(m_text[lo - 1]) == kind)
-                    --lo;
-                while (hi < m_text.size() && ClassOf(m_text[hi]) == kind)
-                    ++hi;
-                m_anchor = lo;
-                MoveCaret(hi, true);
+            if (const auto [lo, hi] = m_text.RunAt(CharAtX(X - TextLeft())); lo < hi) {
+                m_text.Select(lo, hi);
+                SelectionMoved();
+                OfferSelection();
             }
         } else {
             m_dragging = true;
-            MoveCaret(IndexAtX(X - TextLeft()), (Shift & ssShift) != 0);
+            m_text.MoveCaret(IndexAtX(X - TextLeft()), (Shift & ssShift) != 0);
+            SelectionMoved();
         }
+    } else if (Button == TMouseButton::mbMiddle) {
+        // The primary selection goes in where the pointer is, leaving the clipboard alone.
+        if (WindowHost* host = Host())
+            if (const std::u32string line = LineToPaste(host->PrimaryText()); !line.empty()) {
+                m_text.MoveCaret(IndexAtX(X - TextLeft()), false);
+                Edited(m_text.ReplaceSelection(line));
+            }
     }
-    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (alive.Alive()) // OnChange may have freed the edit
+        TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TEdit::MouseMove(TShiftState Shift, int X, int Y)
 {
     if (m_dragging) {
-        if (const size_t at = IndexAtX(X - TextLeft()); at != m_caret)
-            MoveCaret(at, true);
+        if (const size_t at = IndexAtX(X - TextLeft()); at != m_text.Caret()) {
+            m_text.MoveCaret(at, true);
+            SelectionMoved();
+        }
     }
     TWinControl::MouseMove(Shift, X, Y);
 }
 
 void TEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (Button == TMouseButton::mbLeft)
-        m_dragging = false;
+    if (Button == TMouseButton::mbLeft && std::exchange(m_dragging, false))
+        OfferSelection();
     TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TEdit::KeyDown(TKey& Key, TShiftState Shift)
 {
+    const TComponentGuard alive(this);
     TWinControl::KeyDown(Key, Shift);
-    if (Key == TKey::Unknown)
-        return; // OnKeyDown took it
+    if (!alive.Alive() || Key == TKey::Unknown)
+        return; // OnKeyDown freed the edit, or took the key
     ShowCaretNow();
     const bool shift = (Shift & ssShift) != 0, ctrl = (Shift & ssCtrl) != 0;
-    const size_t lo = std::min(m_caret, m_anchor), hi = std::max(m_caret, m_anchor);
-    // Word moves: left to the start of a word, right to the start of the next one.
-    const auto wordLeft = [&](size_t i) {
-        while (i > 0 && ClassOf(m_text[i - 1]) == TCharClass::Blank)
-            --i;
-        if (i > 0)
-            for (const TCharClass kind = ClassOf(m_text[i - 1]); i > 0 && ClassOf(m_text[i - 1]) == kind;)
-                --i;
-        return i;
-    };
-    const auto wordRight = [&](size_t i) {
-        if (i < m_text.size() && ClassOf(m_text[i]) != TCharClass::Blank)
-            for (const TCharClass kind = ClassOf(m_text[i]); i < m_text.size() && ClassOf(m_text[i]) == kind;)
-                ++i;
-        while (i < m_text.size() && ClassOf(m_text[i]) == TCharClass::Blank)
-            ++i;
-        return i;
+    const size_t caret = m_text.Caret();
+    const auto moveTo = [&](size_t to) {
+        m_text.MoveCaret(to, shift);
+        SelectionMoved();
+        if (shift)
+            OfferSelection();
     };
     switch (Key) {
     case TKey::Left:
         if (ctrl)
-            MoveCaret(wordLeft(m_caret), shift);
-        else if (!shift && lo != hi)
-            MoveCaret(lo, false);
+            moveTo(m_text.WordLeft(caret));
+        else if (!shift && m_text.HasSelection())
+            moveTo(m_text.SelStart());
         else
-            MoveCaret(m_caret > 0 ? m_caret - 1 : 0, shift);
+            moveTo(caret > 0 ? caret - 1 : 0);
         break;
     case TKey::Right:
         if (ctrl)
-            MoveCaret(wordRight(m_caret), shift);
-        else if (!shift && lo != hi)
-            MoveCaret(hi, false);
+            moveTo(m_text.WordRight(caret));
+        else if (!shift && m_text.HasSelection())
+            moveTo(m_text.SelEnd());
         else
-            MoveCaret(std::min(m_caret + 1, m_text.size()), shift);
+            moveTo(caret + 1);
         break;
     case TKey::Home:
-        MoveCaret(0, shift);
+        moveTo(0);
         break;
     case TKey::End:
-        MoveCaret(m_text.size(), shift);
+        moveTo(m_text.Length());
         break;
     case TKey::Delete:
-        if (shift && !ctrl) {
+        if (shift && !ctrl)
             CutToClipboard();
-        } else {
-            if (lo == hi && m_caret < m_text.size())
-                m_anchor = m_caret + 1;
-            ReplaceSelection({});
-        }
+        else
+            Edited(m_text.DeleteForward());
         break;
     case TKey::Insert:
         if (ctrl && !shift)
@@ -441,12 +437,11 @@ void TEdit::ProcessChar(char32_t ch)
 {
     switch (ch) {
     case 8: // Backspace
-        if (m_caret == m_anchor && m_caret > 0)
-            m_anchor = m_caret - 1;
-        ReplaceSelection({});
+        Edited(m_text.DeleteBackward());
         return;
     case Ctrl('A'):
         SelectAll();
+        OfferSelection();
         return;
     case Ctrl('C'):
         CopyToClipboard();
@@ -461,11 +456,11 @@ void TEdit::ProcessChar(char32_t ch)
         break;
     }
     // Enter, Escape and the other control characters are not text.
-    if (IsControl(ch) || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) {
+    if (!TEditText::IsLineCharacter(ch)) {
         ShowCaretNow();
         return;
     }
-    ReplaceSelection(std::u32string_view(&ch, 1));
+    Edited(m_text.ReplaceSelection(std::u32string_view(&ch, 1)));
 }
 
 // Focus by keyboard selects the whole text; a click that focuses places the caret right after.
@@ -483,18 +478,32 @@ void TEdit::DoExit()
     TWinControl::DoExit();
 }
 
+// The caret rests while the window is in the background, and shows again when it comes back.
+void TEdit::WindowFocusChanged()
+{
+    WindowHost* host = Host();
+    if (!host || !Focused())
+        return;
+    if (host->WindowActive()) {
+        ShowCaretNow();
+    } else {
+        StopBlinking();
+        InvalidateRect(CaretRect());
+    }
+}
+
 // The caret shows at once and stays for a whole period before it blinks off.
 void TEdit::ShowCaretNow()
 {
     WindowHost* host = Host();
-    if (!Focused() || !host)
+    if (!Focused() || !host || !host->WindowActive())
         return;
     if (m_blinkTimer)
         host->KillTimer(m_blinkTimer);
     m_blinkTimer = host->SetTimer(this, kBlinkMs, [this] { Blink(); });
     if (!m_caretOn) {
         m_caretOn = true;
-        InvalidateRect(m_caretRect);
+        InvalidateRect(CaretRect());
     }
 }
 
@@ -512,9 +521,9 @@ void TEdit::Blink()
     // The focus can go without DoExit when the edit is hidden or disabled.
     if (!Focused()) {
         StopBlinking();
-        InvalidateRect(m_caretRect);
+        InvalidateRect(CaretRect());
         return;
     }
     m_caretOn = !m_caretOn;
-    InvalidateRect(m_caretRect);
+    InvalidateRect(CaretRect());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/controls/EditText.h"
 #include "toolkit/core/WinControl.h"
 
 #include <cstddef>
@@ -9,15 +10,19 @@
 class TFontFace;
 
 /// A single line of editable text. Text() is the control's caption; positions and lengths count
-/// code points. The caret blinks only while the edit has the focus.
+/// code points. The caret blinks only while the edit has the focus in a window that has the
+/// keyboard focus.
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner);
     ~TEdit() override;
     /// The text, UTF-8: the edit's caption.
-    const std::string& Text() const { return Caption(); }
+    const std::string& Text() const { return m_text.Utf8(); }
     /// Replaces the text; the caret goes to the start. OnChange runs when the text differs.
     void SetText(std::string text) { SetCaption(std::move(text)); }
+    /// The caption is the edit's text, held once, as code points.
+    const std::string& Caption() const override { return m_text.Utf8(); }
+    void SetCaption(std::string caption) override;
 
     /// The first selected code point, or the caret position when nothing is selected.
     int SelStart() const;
@@ -33,18 +38,23 @@ public:
     void SelectAll();
     /// Deletes the selected text.
     void ClearSelection();
-    /// Puts the selected text on the clipboard.
+    /// Puts the selected text on the clipboard; nothing when nothing is selected.
     void CopyToClipboard();
     /// Puts the selected text on the clipboard and deletes it.
     void CutToClipboard();
-    /// Replaces the selection with the clipboard's first line, control characters left out.
+    /// Replaces the selection with the clipboard's first line, control characters left out. An
+    /// empty line, or a clipboard longer than kMaxClipboardBytes, changes nothing.
     void PasteFromClipboard();
 
     /// Runs after every change of the text, typed or set.
     TNotifyEvent OnChange;
 
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetParent(TWinControl* parent) override;
+
 protected:
     void Paint() override;
+    /// A middle click pastes the primary selection at the pointer.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -52,7 +62,8 @@ protected:
     void ProcessChar(char32_t ch) override;
     void DoEnter() override;
     void DoExit() override;
-    void CaptionChanged() override;
+    void WindowFocusChanged() override;
+    void FontChanged() override;
     void CaptureLost() override { m_dragging = false; }
     /// The text changed: runs OnChange.
     virtual void Change();
@@ -64,20 +75,23 @@ private:
     int FieldWidth() const;
     size_t IndexAtX(int x) const;
     size_t CharAtX(int x) const;
+    TRect CaretRect() const;
     void ScrollToCaret();
-    void MoveCaret(size_t to, bool extend);
-    void ReplaceSelection(std::u32string_view with);
+    /// After the caret or the selection moved: scroll, show the caret, repaint.
+    void SelectionMoved();
+    /// After the text changed (`changed`) or only the selection: the same, then OnChange, last.
+    void Edited(bool changed);
+    /// Replaces the selection with the first line of `clip`; nothing when there is none.
+    void PasteLine(const std::string& clip);
+    /// Offers the selection to other programs, as a user's selection is on the desktop.
+    void OfferSelection();
     void ShowCaretNow();
     void StopBlinking();
     void Blink();
 
-    std::u32string m_text; // the caption decoded, kept in step with it
-    size_t m_caret = 0; // where typing goes
-    size_t m_anchor = 0; // the other end of the selection
+    TEditText m_text;
     size_t m_first = 0; // the first code point shown at the left of the field
-    TRect m_caretRect; // where the last paint put the caret, for blinking
     bool m_caretOn = false;
     bool m_dragging = false;
-    bool m_ownCaption = false; // the caption is being set from m_text, which is already right
     int m_blinkTimer = 0;
 };

@@ -53,8 +53,9 @@ public:
     /// Marks the control's rectangle for the next paint cycle; nothing while hidden.
     void Invalidate();
 
-    const std::string& Caption() const { return m_caption; }
-    void SetCaption(std::string caption);
+    /// The control's text; a control that holds text of its own (an edit) answers with that.
+    virtual const std::string& Caption() const { return m_caption; }
+    virtual void SetCaption(std::string caption);
     TFont& Font() { return m_font; }
     const TFont& Font() const { return m_font; }
     void SetFont(const TFont& font);

@@ -49,6 +49,9 @@ public:
     virtual bool DialogKey(TKey key, TShiftState shift);
     virtual void DoEnter();
     virtual void DoExit();
+    /// The window gained or lost the keyboard focus (WindowHost::WindowActive) while this control
+    /// had the focus in it.
+    virtual void WindowFocusChanged() { }
 
     /// Paints this control and its children inside `area` (window coordinates) onto `surface`.
     void PaintArea(const TSurface& surface, const TRect& area);

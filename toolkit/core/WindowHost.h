@@ -34,6 +34,9 @@ public:
     /// A control is going away or can no longer take input: drop the capture and focus it holds.
     virtual void ControlRemoved(TControl* control) = 0;
     virtual TWinControl* FocusedControl() const = 0;
+    /// Whether the window has the keyboard focus of the desktop; true until the window system
+    /// says it lost it.
+    virtual bool WindowActive() const = 0;
     /// Moves the focus to `control` (a focusable control on this window), or clears it.
     virtual void SetFocusedControl(TWinControl* control) = 0;
 

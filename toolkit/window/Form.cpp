@@ -273,6 +273,13 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::Expose:
         AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
         break;
+    case TEventKind::FocusIn:
+    case TEventKind::FocusOut: {
+        const bool active = event.Kind == TEventKind::FocusIn;
+        if (std::exchange(m_windowActive, active) != active && ActiveControl())
+            ActiveControl()->WindowFocusChanged();
+        break;
+    }
     default:
         break;
     }

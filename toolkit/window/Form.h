@@ -121,6 +121,7 @@ public:
     void GeometryChanged() override;
     void ControlRemoved(TControl* control) override;
     TWinControl* FocusedControl() const override { return ActiveControl(); }
+    bool WindowActive() const override { return m_windowActive; }
     void SetFocusedControl(TWinControl* control) override { SetActiveControl(control); }
     int SetTimer(TControl* owner, int intervalMs, std::function<void()> tick) override;
     void KillTimer(int id) override;
@@ -151,6 +152,7 @@ private:
     bool m_keyPreview = false;
     bool m_autoScroll = true;
     bool m_destroyHandled = false;
+    bool m_windowActive = true; // the window system tells otherwise with FocusOut
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
     TUpdateRegion m_updateRegion;

@@ -189,6 +189,11 @@ void THeadlessBackend::RequestClose(int window)
     Queue(TEventKind::Close, window, 0, 0, 0);
 }
 
+void THeadlessBackend::WindowFocus(int window, bool focused)
+{
+    Queue(focused ? TEventKind::FocusIn : TEventKind::FocusOut, window, 0, 0, 0);
+}
+
 void THeadlessBackend::Resize(int window, int width, int height)
 {
     TBackendEvent& e = Queue(TEventKind::Resize, window, 0, 0, 0);

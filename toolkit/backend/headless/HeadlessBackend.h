@@ -43,8 +43,10 @@ public:
     bool CanWait() const override { return false; }
     void CaptureMouse(int window, bool on) override;
     void SetCursor(int window, TCursor cursor) override;
-    std::string ClipboardText() override { return m_clipboard; }
+    std::string ClipboardText() override { return WithinLimit(m_clipboard); }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+    std::string PrimaryText() override { return WithinLimit(m_primary); }
+    void SetPrimaryText(const std::string& text) override { m_primary = text; }
     TSize ScreenSize() override { return m_screen; }
 
     // For tests. Input is queued for the window, in window client coordinates, and arrives when the
@@ -73,6 +75,8 @@ public:
     void Type(int window, std::u32string text);
     /// The user asks to close the window, as a window manager's close button does.
     void RequestClose(int window);
+    /// The window gains or loses the keyboard focus of the desktop.
+    void WindowFocus(int window, bool focused);
     /// The user resizes the window's client area.
     void Resize(int window, int width, int height);
     /// Queues any event as it is.
@@ -94,11 +98,17 @@ public:
     int LastWindow() const { return m_nextId - 1; }
 
 private:
+    /// What a real window system hands over: nothing for a text above the paste limit.
+    static std::string WithinLimit(const std::string& text)
+    {
+        return text.size() > kMaxClipboardBytes ? std::string {} : text;
+    }
     TBackendEvent& Queue(TEventKind kind, int window, int x, int y, TShiftState shift);
 
     std::map<int, Window> m_windows;
     std::deque<TBackendEvent> m_queue;
     std::string m_clipboard;
+    std::string m_primary;
     TSize m_screen { 1280, 1024 };
     TRect m_frame;
     int m_nextId = 1;
