@@ -150,10 +150,7 @@ TEST_F(BadInput, TypingOntoAMebibyteAddsEachCharacter)
     ExpectAClickOnACellSelects(7);
 }
 
-// FIXME: each typed character costs TEdit::ReplaceSelection a pass over the whole text (it rebuilds the
-// UTF-8 caption from scratch), so typing a mebibyte one character at a time takes about an hour. Enable
-// once a character typed at the end costs what the character does.
-TEST_F(BadInput, DISABLED_TypingAMebibyteOneCharacterAtATime)
+TEST_F(BadInput, TypingAMebibyteOneCharacterAtATime)
 {
     ClickOn(Form1->Edit1);
     Key(TKey::A, ssCtrl);
