@@ -28,7 +28,11 @@ struct ControlFreedByItsHandler : StdCtrlsForm {
         victim = &control;
         return control;
     }
-    void ClickVictim() { Click(*victim, 5, 5); }
+    template <class W> W& Focused(W& control)
+    {
+        control.SetFocus(); // an edit selects its whole text
+        return control;
+    }
     void PressOnVictim(TMouseButton button)
     {
         backend.MouseDown(Window(), button, 15, 15);
@@ -44,152 +48,88 @@ struct ControlFreedByItsHandler : StdCtrlsForm {
 TEST_F(ControlFreedByItsHandler, NothingTouchesItAfterwards)
 {
     using T = ControlFreedByItsHandler;
+    // The victims, focused where the input needs it.
+    const auto button = [](T& t) -> TControl& { return t.Victim<TButton>(); };
+    const auto focusedButton = [](T& t) -> TControl& { return t.Focused(t.Victim<TButton>()); };
+    const auto checkBox = [](T& t) -> TControl& { return t.Victim<TCheckBox>(); };
+    const auto focusedCheckBox = [](T& t) -> TControl& { return t.Focused(t.Victim<TCheckBox>()); };
+    const auto speedButton = [](T& t) -> TControl& { return t.Victim<TSpeedButton>(); };
+    const auto groupedSpeedButton = [](T& t) -> TControl& {
+        TSpeedButton& s = t.Victim<TSpeedButton>();
+        s.SetGroupIndex(1);
+        return s;
+    };
+    const auto edit = [](T& t) -> TControl& { return t.Victim<TEdit>("some text"); };
+    const auto focusedEdit = [](T& t) -> TControl& { return t.Focused(t.Victim<TEdit>("some text")); };
+    // The handler that frees it.
+    const auto onMouseDown = [](T& t, TControl& c) { c.OnMouseDown = t.FreeVictim(); };
+    const auto onMouseUp = [](T& t, TControl& c) { c.OnMouseUp = t.FreeVictim(); };
+    const auto onClick = [](T& t, TControl& c) { c.OnClick = t.FreeVictim(); };
+    const auto onKeyDown = [](T& t, TControl& c) { static_cast<TWinControl&>(c).OnKeyDown = t.FreeVictim(); };
+    const auto onExit = [](T& t, TControl& c) { static_cast<TWinControl&>(c).OnExit = t.FreeVictim(); };
+    const auto onChange = [](T& t, TControl& c) { static_cast<TEdit&>(c).OnChange = t.FreeVictim(); };
+    // The input that raises it.
+    const auto click = [](T& t) { t.Click(*t.victim, 5, 5); };
+    const auto drag = [](T& t) {
+        t.Press(*t.victim, 5, 5);
+        t.Move(*t.victim, 40, 5);
+        t.Release(*t.victim, 40, 5);
+        t.app.ProcessMessages();
+    };
+    const auto middleClick = [](T& t) {
+        t.backend.SetPrimaryText("pasted");
+        t.PressOnVictim(TMouseButton::mbMiddle);
+    };
+    const auto key = [](TKey k, TShiftState shift = 0) { return [=](T& t) { t.Key(k, shift); }; };
+    const auto type = [](T& t) { t.Type("x"); };
+    const auto paste = [](T& t) {
+        t.backend.SetClipboardText("pasted");
+        t.Key(TKey::V, ssCtrl);
+    };
+    const auto focusElsewhere = [](T& t) { t.other.SetFocus(); };
     struct Case {
         const char* what;
-        std::function<void(T&)> run; // makes the victim, binds the handler, gives the input
+        std::function<TControl&(T&)> victim;
+        std::function<void(T&, TControl&)> handler;
+        std::function<void(T&)> input;
     };
     const Case cases[] = {
-        { "button, OnMouseUp",
-            [](T& t) {
-                t.Victim<TButton>().OnMouseUp = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "button, OnClick by the mouse",
-            [](T& t) {
-                t.Victim<TButton>().OnClick = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "button, OnClick by Space",
-            [](T& t) {
-                TButton& b = t.Victim<TButton>();
-                b.SetFocus();
-                b.OnClick = t.FreeVictim();
-                t.Key(TKey::Space); // down and up
-            } },
-        { "button, OnClick by Enter",
-            [](T& t) {
-                TButton& b = t.Victim<TButton>();
-                b.SetFocus();
-                b.OnClick = t.FreeVictim();
-                t.Key(TKey::Return);
-            } },
-        { "check box, OnMouseUp",
-            [](T& t) {
-                t.Victim<TCheckBox>().OnMouseUp = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "check box, OnClick by the mouse",
-            [](T& t) {
-                t.Victim<TCheckBox>().OnClick = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "check box, OnClick by Space",
-            [](T& t) {
-                TCheckBox& box = t.Victim<TCheckBox>();
-                box.SetFocus();
-                box.OnClick = t.FreeVictim();
-                t.Key(TKey::Space);
-            } },
-        { "speed button, OnMouseUp",
-            [](T& t) {
-                t.Victim<TSpeedButton>().OnMouseUp = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "speed button, OnClick",
-            [](T& t) {
-                t.Victim<TSpeedButton>().OnClick = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "speed button in a group, OnClick",
-            [](T& t) {
-                TSpeedButton& s = t.Victim<TSpeedButton>();
-                s.SetGroupIndex(1);
-                s.OnClick = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "edit, OnMouseDown",
-            [](T& t) {
-                t.Victim<TEdit>().OnMouseDown = t.FreeVictim();
-                t.ClickVictim();
-            } },
-        { "edit, OnMouseUp after a drag",
-            [](T& t) {
-                t.Victim<TEdit>("some text").OnMouseUp = t.FreeVictim();
-                t.Press(*t.victim, 5, 5);
-                t.Move(*t.victim, 40, 5);
-                t.Release(*t.victim, 40, 5);
-                t.app.ProcessMessages();
-            } },
-        { "edit, OnKeyDown",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>("text");
-                e.SetFocus();
-                e.OnKeyDown = t.FreeVictim();
-                t.Key(TKey::Left);
-            } },
-        { "edit, OnKeyDown on Backspace, which also makes a character",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>("text");
-                e.SetFocus();
-                e.OnKeyDown = t.FreeVictim();
-                t.Key(TKey::Back);
-            } },
-        { "edit, OnChange by typing",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>();
-                e.SetFocus();
-                e.OnChange = t.FreeVictim();
-                t.Type("x");
-            } },
-        { "edit, OnChange by Delete",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>("text");
-                e.SetFocus();
-                e.SetSelStart(0);
-                e.OnChange = t.FreeVictim();
-                t.Key(TKey::Delete);
-            } },
-        { "edit, OnChange by Shift+Delete",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>("text");
-                e.SetFocus(); // selects everything
-                e.OnChange = t.FreeVictim();
-                t.Key(TKey::Delete, ssShift);
-            } },
-        { "edit, OnChange by Ctrl+V",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>();
-                e.SetFocus();
-                t.backend.SetClipboardText("pasted");
-                e.OnChange = t.FreeVictim();
-                t.Key(TKey::V, ssCtrl);
-            } },
-        { "edit, OnChange by a middle click",
-            [](T& t) {
-                t.backend.SetPrimaryText("pasted");
-                t.Victim<TEdit>().OnChange = t.FreeVictim();
-                t.PressOnVictim(TMouseButton::mbMiddle);
-            } },
-        { "edit, OnExit",
-            [](T& t) {
-                TEdit& e = t.Victim<TEdit>();
-                e.SetFocus();
-                e.OnExit = t.FreeVictim();
-                t.other.SetFocus();
-            } },
+        { "button, OnMouseUp", button, onMouseUp, click },
+        { "button, OnClick by the mouse", button, onClick, click },
+        { "button, OnClick by Space", focusedButton, onClick, key(TKey::Space) },
+        { "button, OnClick by Enter", focusedButton, onClick, key(TKey::Return) },
+        { "check box, OnMouseUp", checkBox, onMouseUp, click },
+        { "check box, OnClick by the mouse", checkBox, onClick, click },
+        { "check box, OnClick by Space", focusedCheckBox, onClick, key(TKey::Space) },
+        { "speed button, OnMouseUp", speedButton, onMouseUp, click },
+        { "speed button, OnClick", speedButton, onClick, click },
+        { "speed button in a group, OnClick", groupedSpeedButton, onClick, click },
+        { "edit, OnMouseDown", edit, onMouseDown, click },
+        { "edit, OnMouseUp after a drag", edit, onMouseUp, drag },
+        { "edit, OnKeyDown", focusedEdit, onKeyDown, key(TKey::Left) },
+        { "edit, OnKeyDown on Backspace, which also makes a character", focusedEdit, onKeyDown,
+            key(TKey::Back) },
+        { "edit, OnChange by typing", focusedEdit, onChange, type },
+        { "edit, OnChange by Backspace", focusedEdit, onChange, key(TKey::Back) },
+        { "edit, OnChange by Delete", focusedEdit, onChange, key(TKey::Delete) },
+        { "edit, OnChange by Shift+Delete", focusedEdit, onChange, key(TKey::Delete, ssShift) },
+        { "edit, OnChange by Ctrl+V", focusedEdit, onChange, paste },
+        { "edit, OnChange by a middle click", edit, onChange, middleClick },
+        { "edit, OnExit", focusedEdit, onExit, focusElsewhere },
     };
     Show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freed = false;
         const int controls = form.ControlCount();
-        c.run(*this);
+        c.handler(*this, c.victim(*this));
+        c.input(*this);
         ASSERT_TRUE(freed);
         EXPECT_EQ(form.ControlCount(), controls) << "gone from the form";
         // Whatever the control left behind (a capture, a timer, the focus) goes with it.
         clock.Advance(2s);
-        for (const TMouseButton button : { TMouseButton::mbLeft, TMouseButton::mbMiddle })
-            PressOnVictim(button);
+        for (const TMouseButton b : { TMouseButton::mbLeft, TMouseButton::mbMiddle })
+            PressOnVictim(b);
         Key(TKey::Space);
         Type("y");
         EXPECT_EQ(app.TimerCount(), 0);
