@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -71,6 +73,34 @@ void SwatchClick(benchmark::State& state)
     state.counters["presented_pixels"] = static_cast<double>(presented);
 }
 BENCHMARK(SwatchClick);
+
+// One character typed at the end of Edit1 holding state.range(0) characters, painted and presented;
+// Backspace takes it away again outside the timing, so every character meets the same length.
+void TypeOneCharacter(benchmark::State& state)
+{
+    TForm1Window window;
+    const auto length = static_cast<size_t>(state.range(0));
+    Form1->Edit1->SetText(std::string(length, '7'));
+    Form1->Edit1->SetFocus();
+    const auto key = [&](TKey k) {
+        window.backend.Key(window.Id(), k);
+        window.app.ProcessMessages();
+    };
+    key(TKey::End);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.backend.Type(window.Id(), U"8");
+        window.app.ProcessMessages();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        key(TKey::Back);
+        window.backend.ClearPresented(window.Id());
+    }
+    if (Form1->Edit1->Text().size() != length)
+        state.SkipWithError("the edit does not hold what was typed and erased");
+    state.counters["chars"] = static_cast<double>(length);
+}
+BENCHMARK(TypeOneCharacter)->Arg(10)->Arg(1 << 20)->UseManualTime();
 
 void FillWindow(benchmark::State& state)
 {
