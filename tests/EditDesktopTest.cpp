@@ -58,6 +58,12 @@ TEST_F(StdCtrlsEditOnDesktop, CaretRestsWhileTheWindowIsInTheBackground)
     EXPECT_EQ(CaretPixel(), PixelOf(clWindowText)) << "shown at once";
     EXPECT_GE(BlinksDuring(2s), 3);
 
+    // A key can only have come to the window with the keyboard, whether it was told so or not.
+    Focus(false);
+    Key(TKey::Right);
+    EXPECT_EQ(app.TimerCount(), 1);
+    EXPECT_EQ(CaretPixel(), PixelOf(clWindowText));
+
     // The window's focus comes and goes while a button has the focus in it: no timer at all.
     Key(TKey::Tab);
     Focus(false);

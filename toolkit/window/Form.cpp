@@ -246,6 +246,7 @@ void TForm::HandleEvent(const TBackendEvent& event)
         m_input.MouseLeave();
         break;
     case TEventKind::KeyDown:
+        SetWindowActive(true); // keys come only to the window with the keyboard, told so or not
         m_input.KeyDown(event.Key, event.Shift);
         break;
     case TEventKind::KeyUp:
@@ -274,15 +275,18 @@ void TForm::HandleEvent(const TBackendEvent& event)
         AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     case TEventKind::FocusIn:
-    case TEventKind::FocusOut: {
-        const bool active = event.Kind == TEventKind::FocusIn;
-        if (std::exchange(m_windowActive, active) != active && ActiveControl())
-            ActiveControl()->WindowFocusChanged();
+    case TEventKind::FocusOut:
+        SetWindowActive(event.Kind == TEventKind::FocusIn);
         break;
-    }
     default:
         break;
     }
+}
+
+void TForm::SetWindowActive(bool active)
+{
+    if (std::exchange(m_windowActive, active) != active && ActiveControl())
+        ActiveControl()->WindowFocusChanged();
 }
 
 void TForm::Resized()

@@ -143,6 +143,8 @@ private:
         TControl* Owner;
     };
     void CreateWindow();
+    /// The window gained or lost the keyboard focus: the focused control hears of a change.
+    void SetWindowActive(bool active);
     void AddPresent(const TRect& r);
     void Present();
 
