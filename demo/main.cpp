@@ -1,5 +1,6 @@
 #include "demo/AppIcon.h"
 #include "demo/Unit1.h"
+#include "toolkit/access/Accessibility.h"
 #include "toolkit/backend/BackendChoice.h"
 #include "toolkit/text/FontFace.h"
 #include "toolkit/window/Application.h"
@@ -17,6 +18,7 @@ int main()
         // (the child would wait for it forever), and every thread alive then slows it down.
         TFontFace::Prepare();
         TApplication application(*backend);
+        TAccessibility accessibility(application); // starts only after the first frame, and only when wanted
         Application->Initialize();
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);

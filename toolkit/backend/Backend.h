@@ -27,7 +27,7 @@ struct TWindowParams {
 };
 
 enum class TEventKind : uint8_t {
-    None,
+    None, // nothing for a window: the loop was woken for a watched descriptor
     MouseDown, // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
     MouseUp, // Button, Shift, X, Y
     MouseMove, // Shift, X, Y
@@ -111,7 +111,9 @@ public:
     virtual void SetPrimaryText(const std::string& /*text*/) { }
 
     /// Wakes WaitEvent when `fd` becomes readable and calls `ready` from the event loop, on the
-    /// loop's own thread. False when this backend cannot watch descriptors.
+    /// loop's own thread; WaitEvent then returns an event of kind None, so that the loop paints
+    /// what `ready` changed. `ready` may unwatch its own descriptor. False when this backend
+    /// cannot watch descriptors.
     virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }
     /// Stops watching `fd`; one not watched is ignored.
     virtual void UnwatchDescriptor(int /*fd*/) { }

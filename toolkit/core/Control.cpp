@@ -2,6 +2,7 @@
 
 #include "toolkit/core/WinControl.h"
 #include "toolkit/core/WindowHost.h"
+#include "toolkit/access/AccessibleNode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -193,4 +194,17 @@ void TControl::DblClick()
 {
     if (OnDblClick)
         OnDblClick(this);
+}
+
+void TControl::DescribeAccessible(TAccessibleNode& node) const
+{
+    node.Source = this;
+    node.Role = TAccessibleRole::Panel;
+    bool enabled = true;
+    for (const TControl* c = this; c; c = c->Parent())
+        enabled = enabled && c->Enabled();
+    node.Set(TAccessibleState::Enabled, enabled);
+    node.Set(TAccessibleState::Visible, Visible());
+    node.Set(TAccessibleState::Showing, Showing());
+    node.Extents = WindowRect();
 }

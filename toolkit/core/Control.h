@@ -10,6 +10,7 @@
 
 class TWinControl;
 class WindowHost;
+struct TAccessibleNode;
 
 enum TControlStyleFlag : uint32_t {
     csCaptureMouse = 1 << 1, ///< a left press captures the mouse
@@ -95,6 +96,14 @@ public:
     virtual void DblClick();
     /// The capture this control held ended without a release (hidden, disabled or window lost).
     virtual void CaptureLost() { }
+
+    /// What assistive technology is told of this control: its role, name, states, actions, and its
+    /// parts as children, extents in window coordinates. The base gives a panel with the states
+    /// every control has; a class reports its own role over it.
+    virtual void DescribeAccessible(TAccessibleNode& node) const;
+    /// Said instead of what the control reports, for a control whose caption does not name it.
+    std::string AccessibleName;
+    std::string AccessibleDescription;
 
 protected:
     virtual void FontChanged() { Invalidate(); }

@@ -2,6 +2,7 @@
 
 #include "toolkit/core/GraphicControl.h"
 #include "toolkit/core/WindowHost.h"
+#include "toolkit/access/AccessibleNode.h"
 
 #include <algorithm>
 
@@ -144,4 +145,11 @@ TControl* TWinControl::ControlAtPoint(TPoint p)
             return c;
     }
     return this;
+}
+
+void TWinControl::DescribeAccessible(TAccessibleNode& node) const
+{
+    TControl::DescribeAccessible(node);
+    node.Set(TAccessibleState::Focusable, TabStop() && CanFocus());
+    node.Set(TAccessibleState::Focused, Focused());
 }

@@ -31,6 +31,8 @@ public:
     virtual bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
+    /// Adds focusable and focused to the states every control has.
+    void DescribeAccessible(TAccessibleNode& node) const override;
 
     TCanvas& Canvas() { return m_canvas; }
 

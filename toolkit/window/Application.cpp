@@ -45,6 +45,21 @@ TForm* TApplication::FormOfWindow(int window) const
     return nullptr;
 }
 
+// An observer may remove itself or another while being told: each is looked up again first.
+template <class F> void TApplication::Notify(F call)
+{
+    const std::vector<TLoopObserver*> observers = m_observers;
+    for (TLoopObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) {
+            try {
+                call(*observer);
+            } catch (const std::exception& e) {
+                if (OnException)
+                    OnException(e);
+            }
+        }
+}
+
 void TApplication::Run()
 {
     // The handler runs inside the backend's wait: it only notes the request, which the loop
@@ -53,12 +68,16 @@ void TApplication::Run()
     const TCloseSignals signals(m_backend, [&closeRequested] { closeRequested = true; });
     if (m_mainForm)
         m_mainForm->Show();
+    bool firstFrame = true;
     while (!m_terminated) {
         ProcessMessages();
         if (std::exchange(closeRequested, false))
             CloseMainForm();
         if (m_terminated)
             break;
+        // Whatever starts now cannot hold the first frame back: it is already presented.
+        if (std::exchange(firstFrame, false))
+            Notify([](TLoopObserver& o) { o.FirstFrame(); });
         TBackendEvent event;
         const int timeout = MillisecondsToNextTimer();
         if (m_backend.WaitEvent(event, timeout))
@@ -87,10 +106,14 @@ void TApplication::ProcessMessages()
         Dispatch(event);
     FireDueTimers();
     PaintAll();
+    if (!m_observers.empty())
+        Notify([](TLoopObserver& o) { o.RoundDone(); });
 }
 
 void TApplication::Dispatch(const TBackendEvent& event)
 {
+    if (event.Kind == TEventKind::None)
+        return; // the backend woke the loop for a watched descriptor and has already served it
     const int window = event.Window;
     try {
         if (TForm* form = FormOfWindow(window))

@@ -10,6 +10,16 @@
 #include <new>
 #include <vector>
 
+/// Something that runs beside the message loop (accessibility, for one), told of its progress.
+class TLoopObserver {
+public:
+    virtual ~TLoopObserver() = default;
+    /// The main form's first frame is on screen; runs once, from Run.
+    virtual void FirstFrame() { }
+    /// A round of events, timers and painting is done, just before the loop waits again.
+    virtual void RoundDone() { }
+};
+
 /// The application object: one per program, made on the stack of main() over a backend that
 /// outlives it (see OpenBackend in toolkit/backend/BackendChoice.h). It owns the forms (and so
 /// deletes them when it goes), runs the message loop that hands each backend event to its form,
@@ -91,6 +101,12 @@ public:
     void RemoveForm(TForm* form);
     /// The form of a backend window id, or nullptr.
     TForm* FormOfWindow(int window) const;
+    /// Every form, in the order they were built.
+    const std::vector<TForm*>& Forms() const { return m_forms; }
+
+    /// Observers are not owned; one must be removed before it goes away.
+    void AddObserver(TLoopObserver* observer) { m_observers.push_back(observer); }
+    void RemoveObserver(TLoopObserver* observer) { std::erase(m_observers, observer); }
 
 private:
     struct Timer {
@@ -105,6 +121,7 @@ private:
     void PaintAll();
     void FireDueTimers();
     int MillisecondsToNextTimer() const;
+    template <class F> void Notify(F call);
 
     TBackend& m_backend;
     TClock& m_clock;
@@ -115,6 +132,7 @@ private:
     int m_nextTimerId = 1;
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
+    std::vector<TLoopObserver*> m_observers;
 };
 
 /// The one application object of the process, set while a TApplication exists.

@@ -1,5 +1,6 @@
 #include "toolkit/window/Form.h"
 
+#include "toolkit/access/AccessibleNode.h"
 #include "toolkit/window/Application.h"
 
 #include <algorithm>
@@ -357,4 +358,11 @@ void TForm::Present()
     if (m_window && Visible())
         Backend().Present(m_window, m_presentRegion.Rects());
     m_presentRegion.Clear();
+}
+
+void TForm::DescribeAccessible(TAccessibleNode& node) const
+{
+    TControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::Window;
+    node.Name = Caption();
 }

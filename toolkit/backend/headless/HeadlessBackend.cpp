@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <poll.h>
+
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
 
@@ -81,8 +83,41 @@ void THeadlessBackend::Present(int window, std::span<const TRect> rects)
         w.Presented.push_back(std::move(kept));
 }
 
+bool THeadlessBackend::WatchDescriptor(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_watched[fd] = std::move(ready);
+    return true;
+}
+
+bool THeadlessBackend::ServeReadyDescriptors()
+{
+    if (m_watched.empty())
+        return false;
+    std::vector<pollfd> fds;
+    for (const auto& [fd, ready] : m_watched)
+        fds.push_back({ fd, POLLIN, 0 });
+    if (poll(fds.data(), fds.size(), 0) <= 0)
+        return false;
+    bool served = false;
+    for (const pollfd& p : fds) {
+        const auto it = m_watched.find(p.fd);
+        if (!p.revents || it == m_watched.end())
+            continue;
+        const auto ready = it->second; // a copy: ready may unwatch itself
+        ready();
+        served = true;
+    }
+    return served;
+}
+
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
 {
+    if (ServeReadyDescriptors()) {
+        event = TBackendEvent {};
+        return true;
+    }
     while (!m_queue.empty()) {
         event = std::move(m_queue.front());
         m_queue.pop_front();

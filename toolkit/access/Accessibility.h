@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/window/Application.h"
+
+#include <memory>
+#include <string>
+
+class TAtSpiAdapter;
+class TDBusConnection;
+class TDBusReader;
+struct DBusMessage;
+
+/// Makes the application's windows reachable by assistive technology, at no cost without one.
+/// Nothing is loaded or connected before the first frame is on screen. Then, if the session has a
+/// message bus, it asks the session whether assistive technologies are enabled and follows that
+/// setting: while it is on, the tree is served on the accessibility bus and kept up to date
+/// after every round of the message loop; when it goes off, the service ends.
+class TAccessibility : public TLoopObserver {
+public:
+    explicit TAccessibility(TApplication& application);
+    ~TAccessibility() override;
+    TAccessibility(const TAccessibility&) = delete;
+    TAccessibility& operator=(const TAccessibility&) = delete;
+
+    /// Whether the tree is being served.
+    bool Serving() const { return m_adapter != nullptr; }
+
+private:
+    void FirstFrame() override;
+    void RoundDone() override;
+    bool StatusSignal(DBusMessage* message);
+    void QueryStatus();
+    void ReadSettings(TDBusReader& properties);
+    void Apply();
+    void StartService();
+
+    TApplication& m_application;
+    std::unique_ptr<TDBusConnection> m_session;
+    std::unique_ptr<TAtSpiAdapter> m_adapter;
+    bool m_isEnabled = false;
+    bool m_screenReaderEnabled = false;
+    bool m_starting = false; // the accessibility bus's address was asked for
+    bool m_lost = false; // the accessibility bus went away: the service ends at the end of the round
+    unsigned m_generation = 0; // answers to an older question are ignored
+};

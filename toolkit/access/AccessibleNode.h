@@ -1,0 +1,85 @@
+#pragma once
+
+#include "toolkit/graphics/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What an object is to a user of assistive technology. Backend-independent: an adapter maps
+/// each role to its own protocol's number.
+enum class TAccessibleRole : uint8_t {
+    Program, // the application itself, the root
+    Window,
+    Panel,
+    Label,
+    Entry,
+    CheckBox,
+    PushButton,
+    ToggleButton,
+    Image,
+    Table,
+    TableCell,
+};
+
+enum class TAccessibleState : uint8_t {
+    Enabled, ///< takes input (a disabled control, or one on a disabled parent, does not)
+    Visible, ///< visible itself
+    Showing, ///< visible on a chain of visible parents up to a shown window
+    Focusable,
+    Focused,
+    Checkable,
+    Checked,
+    Pressed,
+    Editable,
+    SingleLine,
+    Selectable,
+    Active, ///< a window that has the keyboard focus
+    Count
+};
+
+/// Something a user can do to an object; Invoke returns false when it was refused.
+struct TAccessibleAction {
+    std::string Name;
+    std::string Description;
+    std::function<bool()> Invoke;
+};
+
+/// One object of the accessibility tree, as a snapshot: the tree is rebuilt from the controls
+/// whenever an adapter needs it, so a node never outlives what it describes for long.
+struct TAccessibleNode {
+    /// What the node stands for (a control) and which part of it (-1 for the whole): together
+    /// they keep a node's identity from one snapshot to the next.
+    const void* Source = nullptr;
+    int Part = -1;
+    /// A node this one names, e.g. the edit a label stands beside (a label's focus control).
+    const void* LabelFor = nullptr;
+
+    TAccessibleRole Role = TAccessibleRole::Panel;
+    std::string Name;
+    std::string Description;
+    uint32_t States = 0;
+    TRect Extents; ///< in screen coordinates
+    std::optional<std::string> Text; ///< entries: the text, UTF-8
+    int Caret = 0; ///< entries: the caret position in code points
+    /// Tables: rows and columns, the children in row after row.
+    int Rows = 0;
+    int Columns = 0;
+    std::vector<TAccessibleAction> Actions;
+    std::vector<TAccessibleNode> Children;
+
+    bool Has(TAccessibleState state) const { return (States >> static_cast<unsigned>(state)) & 1u; }
+    void Set(TAccessibleState state, bool on = true)
+    {
+        const uint32_t bit = 1u << static_cast<unsigned>(state);
+        States = on ? States | bit : States & ~bit;
+    }
+    /// The first node of this subtree (itself included) that matches, or nullptr.
+    const TAccessibleNode* Find(const std::function<bool(const TAccessibleNode&)>& match) const;
+};
+
+/// The names a user hears for the states and roles, for messages and tests.
+const char* AccessibleStateName(TAccessibleState state);
+const char* AccessibleRoleName(TAccessibleRole role);

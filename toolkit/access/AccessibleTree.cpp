@@ -1,0 +1,76 @@
+#include "toolkit/access/AccessibleTree.h"
+
+#include "toolkit/window/Application.h"
+#include "toolkit/window/Form.h"
+
+#include <map>
+
+namespace {
+
+void Offset(TAccessibleNode& node, int dx, int dy)
+{
+    node.Extents = node.Extents.Offset(dx, dy);
+    for (TAccessibleNode& child : node.Children)
+        Offset(child, dx, dy);
+}
+
+void CollectLabels(const TAccessibleNode& node, std::map<const void*, std::string>& names)
+{
+    if (node.LabelFor && !node.Name.empty())
+        names.emplace(node.LabelFor, node.Name);
+    for (const TAccessibleNode& child : node.Children)
+        CollectLabels(child, names);
+}
+
+void NameByLabels(TAccessibleNode& node, const std::map<const void*, std::string>& names)
+{
+    if (node.Name.empty())
+        if (const auto it = names.find(node.Source); it != names.end())
+            node.Name = it->second;
+    for (TAccessibleNode& child : node.Children)
+        NameByLabels(child, names);
+}
+
+} // namespace
+
+TAccessibleNode DescribeControlTree(const TControl& control)
+{
+    TAccessibleNode node;
+    control.DescribeAccessible(node);
+    if (!control.AccessibleName.empty())
+        node.Name = control.AccessibleName;
+    if (!control.AccessibleDescription.empty())
+        node.Description = control.AccessibleDescription;
+    if (const auto* parent = dynamic_cast<const TWinControl*>(&control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            node.Children.push_back(DescribeControlTree(*parent->Controls(i)));
+    return node;
+}
+
+TAccessibleNode DescribeWindowTree(const TForm& form)
+{
+    TAccessibleNode node = DescribeControlTree(form);
+    std::map<const void*, std::string> labels;
+    CollectLabels(node, labels);
+    NameByLabels(node, labels);
+    // Controls lie in the client area, which starts inside the frame the window system draws.
+    TRect frame;
+    if (form.HandleAllocated() && Application)
+        frame = Application->Backend().FrameExtents(form.WindowId());
+    for (TAccessibleNode& child : node.Children)
+        Offset(child, form.Left() + frame.Left, form.Top() + frame.Top);
+    node.Extents = form.BoundsRect();
+    return node;
+}
+
+TAccessibleNode DescribeApplicationTree(const TApplication& application, const std::string& name)
+{
+    TAccessibleNode root;
+    root.Source = &application;
+    root.Role = TAccessibleRole::Program;
+    root.Name = name;
+    for (const TForm* form : application.Forms())
+        if (form->HandleAllocated())
+            root.Children.push_back(DescribeWindowTree(*form));
+    return root;
+}

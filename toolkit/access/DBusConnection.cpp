@@ -1,0 +1,151 @@
+#include "toolkit/access/DBusConnection.h"
+
+#include "toolkit/backend/Backend.h"
+
+#include <utility>
+
+namespace {
+
+struct TPendingReply {
+    const TDBusLibrary* Dbus;
+    TDBusConnection::TReplyHandler Handler;
+};
+
+void ReplyArrived(DBusPendingCall* pending, void* data)
+{
+    auto* call = static_cast<TPendingReply*>(data);
+    DBusMessage* reply = call->Dbus->dbus_pending_call_steal_reply(pending);
+    const bool ok = reply && call->Dbus->dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    if (call->Handler)
+        call->Handler(ok ? reply : nullptr);
+    if (reply)
+        call->Dbus->dbus_message_unref(reply);
+}
+
+void FreePendingReply(void* data)
+{
+    delete static_cast<TPendingReply*>(data);
+}
+
+} // namespace
+
+std::unique_ptr<TDBusConnection> TDBusConnection::Open(
+    const TDBusLibrary& dbus, const std::string& address, TBackend& backend)
+{
+    DBusError error;
+    dbus.dbus_error_init(&error);
+    DBusConnection* connection = dbus.dbus_connection_open_private(address.c_str(), &error);
+    if (connection && !dbus.dbus_bus_register(connection, &error)) {
+        dbus.dbus_connection_close(connection);
+        dbus.dbus_connection_unref(connection);
+        connection = nullptr;
+    }
+    dbus.dbus_error_free(&error);
+    if (!connection)
+        return nullptr;
+    // A bus that goes away ends the accessibility service, never the program.
+    dbus.dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    std::unique_ptr<TDBusConnection> result(new TDBusConnection(dbus, connection, backend));
+    if (result->m_fd < 0)
+        return nullptr;
+    return result;
+}
+
+TDBusConnection::TDBusConnection(const TDBusLibrary& dbus, DBusConnection* connection, TBackend& backend)
+    : m_dbus(dbus)
+    , m_connection(connection)
+    , m_backend(backend)
+{
+    if (const char* name = dbus.dbus_bus_get_unique_name(connection))
+        m_uniqueName = name;
+    dbus.dbus_connection_add_filter(connection, &TDBusConnection::Filter, this, nullptr);
+    int fd = -1;
+    if (dbus.dbus_connection_get_unix_fd(connection, &fd) && backend.WatchDescriptor(fd, [this] { Ready(); }))
+        m_fd = fd;
+}
+
+TDBusConnection::~TDBusConnection()
+{
+    if (m_fd >= 0)
+        m_backend.UnwatchDescriptor(m_fd);
+    m_dbus.dbus_connection_close(m_connection);
+    m_dbus.dbus_connection_unref(m_connection);
+}
+
+bool TDBusConnection::Connected() const
+{
+    return m_dbus.dbus_connection_get_is_connected(m_connection);
+}
+
+void TDBusConnection::Send(DBusMessage* message)
+{
+    if (!message)
+        return;
+    m_dbus.dbus_connection_send(m_connection, message, nullptr);
+    m_dbus.dbus_message_unref(message);
+    // Written at once: the socket is only watched for reading.
+    m_dbus.dbus_connection_flush(m_connection);
+}
+
+void TDBusConnection::Call(DBusMessage* message, TReplyHandler onReply)
+{
+    if (!message)
+        return;
+    DBusPendingCall* pending = nullptr;
+    if (m_dbus.dbus_connection_send_with_reply(m_connection, message, &pending, DBUS_TIMEOUT_USE_DEFAULT)
+        && pending) {
+        m_dbus.dbus_pending_call_set_notify(
+            pending, &ReplyArrived, new TPendingReply { &m_dbus, std::move(onReply) }, &FreePendingReply);
+        m_dbus.dbus_pending_call_unref(pending);
+    }
+    m_dbus.dbus_message_unref(message);
+    m_dbus.dbus_connection_flush(m_connection);
+}
+
+void TDBusConnection::AddMatch(const std::string& rule)
+{
+    // Without an error argument the call does not wait for the bus's answer.
+    m_dbus.dbus_bus_add_match(m_connection, rule.c_str(), nullptr);
+    m_dbus.dbus_connection_flush(m_connection);
+}
+
+bool TDBusConnection::Serve(const std::string& path, TMessageHandler handler)
+{
+    static const DBusObjectPathVTable kTable { nullptr, &TDBusConnection::ObjectCall, nullptr, nullptr,
+        nullptr, nullptr };
+    m_objectHandler = std::move(handler);
+    return m_dbus.dbus_connection_try_register_fallback(m_connection, path.c_str(), &kTable, this, nullptr);
+}
+
+// Reads what arrived, hands every complete message to its handler and writes the answers.
+void TDBusConnection::Ready()
+{
+    const bool open = m_dbus.dbus_connection_read_write(m_connection, 0);
+    while (m_dbus.dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) { }
+    m_dbus.dbus_connection_flush(m_connection);
+    if ((open && Connected()) || m_disconnectReported)
+        return;
+    // A closed socket stays readable: stop watching it, or the loop would spin.
+    m_disconnectReported = true;
+    m_backend.UnwatchDescriptor(std::exchange(m_fd, -1));
+    if (auto lost = OnDisconnect)
+        lost(); // last: the owner may free this connection
+}
+
+DBusHandlerResult TDBusConnection::Filter(DBusConnection*, DBusMessage* message, void* data)
+{
+    auto* self = static_cast<TDBusConnection*>(data);
+    if (self->m_dbus.dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_SIGNAL || !self->m_signalHandler)
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    return self->m_signalHandler(message) ? DBUS_HANDLER_RESULT_HANDLED : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
+DBusHandlerResult TDBusConnection::ObjectCall(DBusConnection*, DBusMessage* message, void* data)
+{
+    auto* self = static_cast<TDBusConnection*>(data);
+    if (self->m_dbus.dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL
+        || !self->m_objectHandler)
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    // Unhandled calls get libdbus's own "unknown method" error.
+    return self->m_objectHandler(message) ? DBUS_HANDLER_RESULT_HANDLED : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
