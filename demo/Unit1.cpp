@@ -47,6 +47,7 @@ void TForm1::FormCreate(TObject*)
     Picker->SetLeft(10);
     Picker->SetTop(10);
     Picker->OnSelect = Bind(this, &TForm1::selcolor);
+    PaintBox1->AccessibleDescription = ColorName(SelectedColor);
 }
 
 void TForm1::FormDestroy(TObject*)
@@ -58,6 +59,7 @@ void TForm1::FormDestroy(TObject*)
 void TForm1::selcolor(TObject*, int32_t color)
 {
     SelectedColor = color;
+    PaintBox1->AccessibleDescription = ColorName(color); // what a screen reader says of the swatch
     PaintBox1->Invalidate();
 }
 

@@ -49,13 +49,13 @@ const std::array<TStoredComponent, 19> kControls { {
     { "TEdit",        "Edit4",         392, 328, 121, 24,
         { { "Text", "10" }, { "Font", kCourier13Bold }, { "TabOrder", 4 } } },
     { "TLabel",       "Label1",        312, 224,  74, 16,
-        { { "Caption", "border-width" }, { "Font", kSans13 } } },
+        { { "Caption", "border-width" }, { "Font", kSans13 }, { "FocusControl", "Edit1" } } },
     { "TLabel",       "Label2",        312, 264,  68, 16,
-        { { "Caption", "border-light" }, { "Font", kSans13 } } },
+        { { "Caption", "border-light" }, { "Font", kSans13 }, { "FocusControl", "Edit2" } } },
     { "TLabel",       "Label3",        312, 296,  71, 16,
-        { { "Caption", "border-dark" }, { "Font", kSans13 } } },
+        { { "Caption", "border-dark" }, { "Font", kSans13 }, { "FocusControl", "Edit3" } } },
     { "TLabel",       "Label4",        280, 336, 104, 16,
-        { { "Caption", "color-square-size" }, { "Font", kSans13 } } },
+        { { "Caption", "color-square-size" }, { "Font", kSans13 }, { "FocusControl", "Edit4" } } },
     { "TCheckBox",    "CheckBox1",     392, 368,  97, 17,
         { { "Caption", "visible" }, { "Font", kSans13 }, { "Checked", true }, { "TabOrder", 5 } },
         { { "OnClick", "CheckBox1Click" } } },
@@ -66,7 +66,7 @@ const std::array<TStoredComponent, 19> kControls { {
         { { "Caption", "own palette" }, { "Font", kSans13 }, { "TabOrder", 7 } },
         { { "OnClick", "CheckBox3Click" } } },
     { "TLabel",       "Label5",        352, 536,  30, 16,
-        { { "Caption", "color" }, { "Font", kSans13 } } },
+        { { "Caption", "color" }, { "Font", kSans13 }, { "FocusControl", "PaintBox1" } } },
 } };
 
 // selcolor is published too, but only code binds it: to the picker's OnSelect.

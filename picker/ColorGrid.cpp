@@ -1,5 +1,7 @@
 #include "picker/ColorGrid.h"
 
+#include <cstdio>
+
 // The model is constexpr and lives in the header so drawing and hit-testing loops inline it. Its worked
 // examples are checked here, once, when the library is built, rather than in every file that includes it.
 
@@ -27,4 +29,13 @@ static_assert(GridSize(Params(TcolorDepth::cb8)) == TGridSize { 49, 29 });
 // In cbVert y picks the column and x the row.
 static_assert(CellAt(Params(TcolorDepth::cb512, Tcolorboxdir::cbVert), 15, 25, 89, 649) == 66);
 
+}
+
+std::string ColorName(int32_t color)
+{
+    const auto bits = static_cast<uint32_t>(color);
+    const unsigned r = bits & 0xFF, g = (bits >> 8) & 0xFF, b = (bits >> 16) & 0xFF;
+    char text[48];
+    std::snprintf(text, sizeof text, "red %u, green %u, blue %u, #%02X%02X%02X", r, g, b, r, g, b);
+    return text;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 enum class TcolorDepth : uint8_t { cb8 = 0, cb64 = 1, cb512 = 2 };
@@ -148,6 +149,9 @@ constexpr std::optional<uint16_t> CellAt(
     const int levels = LevelCount(p.depth);
     return static_cast<uint16_t>(column + row * levels * levels);
 }
+
+/// A colour 0x00BBGGRR as a user hears it: "red 80, green 128, blue 255, #5080FF".
+std::string ColorName(int32_t color);
 
 /// The stored cell pitch for a request: its low byte, capped at the depth's largest pitch, then raised to 5.
 constexpr uint8_t ClampCsquare(TcolorDepth depth, int32_t requested)

@@ -1,5 +1,9 @@
 #include "picker/vornColorpicker.h"
 
+#include "picker/CellLayout.h"
+#include "picker/PickerFocus.h"
+#include "toolkit/access/ControlActions.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -17,6 +21,11 @@ TvornColorPicker::TvornColorPicker(TComponent* AOwner)
     UpdateSize();
     m_grid.table = &BuiltInLevels(TcolorDepth::cb512);
     m_builtInPalette = true;
+}
+
+TvornColorPicker::~TvornColorPicker()
+{
+    delete m_focus; // first, while the picker it asks is whole
 }
 
 void TvornColorPicker::UpdateSize()
@@ -235,20 +244,188 @@ void TvornColorPicker::Paint()
         canvas.MoveTo(border, y);
         canvas.LineTo(W - border, y);
     }
+    if (ShowsFocusMark())
+        DrawFocusMark();
+}
+
+void TvornColorPicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (m_focus && Button == TMouseButton::mbLeft && m_focus->CanFocus()) {
+        if (const auto index = CellAt(m_grid, X, Y, Width(), Height()))
+            m_current = *index;
+        m_focus->SetFocus();
+        Invalidate();
+    }
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
 }
 
 // Not calling TControl::MouseUp: a host hears of a release only as a selection.
 void TvornColorPicker::MouseUp(TMouseButton, TShiftState, int X, int Y)
 {
     const auto index = CellAt(m_grid, X, Y, Width(), Height());
-    if (index && OnSelect)
+    if (!index)
+        return;
+    if (m_focus && *index != m_current) {
+        m_current = *index;
+        Invalidate();
+    }
+    if (OnSelect)
         OnSelect(this, GetCell(m_grid, *index).Color); // last: the handler may free us
+}
+
+void TvornColorPicker::SetKeyboardSelect(bool value)
+{
+    if (value == KeyboardSelect())
+        return;
+    if (value) {
+        m_focus = new TPickerFocus(*this);
+        m_focus->SetTabOrder(m_tabOrder);
+        m_focus->SetParent(Parent());
+    } else {
+        delete std::exchange(m_focus, nullptr); // gives up the focus if it has it
+    }
+    Invalidate();
+}
+
+void TvornColorPicker::SetTabOrder(int order)
+{
+    m_tabOrder = order;
+    if (m_focus)
+        m_focus->SetTabOrder(order);
+}
+
+void TvornColorPicker::SetParent(TWinControl* parent)
+{
+    TGraphicControl::SetParent(parent);
+    if (m_focus)
+        m_focus->SetParent(parent);
+}
+
+int TvornColorPicker::CurrentIndex() const
+{
+    return std::min<int>(m_current, LastCellIndex(m_grid.depth));
+}
+
+void TvornColorPicker::SelectIndex(int index)
+{
+    if (index < 0 || index > LastCellIndex(m_grid.depth))
+        return;
+    if (m_focus && index != m_current)
+        Invalidate();
+    m_current = static_cast<uint16_t>(index);
+    if (OnSelect)
+        OnSelect(this, GetCell(m_grid, m_current).Color); // last: the handler may free us
+}
+
+bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)
+{
+    const bool ctrl = (shift & ssCtrl) != 0;
+    TCellMove move;
+    switch (key) {
+    case TKey::Left:
+        move = TCellMove::Left;
+        break;
+    case TKey::Right:
+        move = TCellMove::Right;
+        break;
+    case TKey::Up:
+        move = TCellMove::Up;
+        break;
+    case TKey::Down:
+        move = TCellMove::Down;
+        break;
+    case TKey::Home:
+        move = ctrl ? TCellMove::First : TCellMove::RowStart;
+        break;
+    case TKey::End:
+        move = ctrl ? TCellMove::Last : TCellMove::RowEnd;
+        break;
+    default:
+        return false;
+    }
+    const uint16_t next = MoveCell(m_grid, static_cast<uint16_t>(CurrentIndex()), move);
+    if (next != m_current) {
+        m_current = next;
+        Invalidate();
+    }
+    return true;
+}
+
+TRect TvornColorPicker::CellRect(uint16_t index) const
+{
+    TCellInfo cell = GetCell(m_grid, index);
+    if (m_grid.direction == Tcolorboxdir::cbVert)
+        std::swap(cell.X, cell.Y);
+    return TRect::FromSize(cell.X, cell.Y, m_grid.Csquare + 1, m_grid.Csquare + 1); // with its grid lines
+}
+
+bool TvornColorPicker::ShowsFocusMark() const
+{
+    return m_focus && m_focus->Focused();
+}
+
+// A dotted square inside the current cell's lines, one pixel in from them, black and white by
+// turns so that it shows on every colour.
+void TvornColorPicker::DrawFocusMark()
+{
+    TCanvas& canvas = Canvas();
+    const TRect r = CellRect(static_cast<uint16_t>(CurrentIndex()));
+    const TRect mark { r.Left + 2, r.Top + 2, r.Right - 3, r.Bottom - 3 };
+    if (mark.IsEmpty())
+        return;
+    const uint32_t black = PixelOf(clBlack), white = PixelOf(clWhite);
+    const auto dot = [&](int x, int y) { canvas.Fill(x, y, x + 1, y + 1, (x + y) % 2 ? white : black); };
+    for (int x = mark.Left; x < mark.Right; ++x) {
+        dot(x, mark.Top);
+        dot(x, mark.Bottom - 1);
+    }
+    for (int y = mark.Top + 1; y < mark.Bottom - 1; ++y) {
+        dot(mark.Left, y);
+        dot(mark.Right - 1, y);
+    }
+}
+
+void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
+{
+    TGraphicControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::Table;
+    node.Name = "color picker";
+    node.Set(TAccessibleState::Focusable, m_focus && m_focus->CanFocus());
+    node.Set(TAccessibleState::Focused, ShowsFocusMark());
+    if (m_focus)
+        node.GrabFocus = [this] {
+            m_focus->SetFocus();
+            return m_focus->Focused();
+        };
+    const TCellPlace shape = GridShape(m_grid);
+    node.Rows = shape.Row;
+    node.Columns = shape.Column;
+    const TPoint origin = WindowOrigin();
+    const int current = CurrentIndex();
+    node.Children.reserve(static_cast<size_t>(shape.Row * shape.Column));
+    for (int row = 0; row < shape.Row; ++row)
+        for (int column = 0; column < shape.Column; ++column) {
+            const uint16_t index = CellAtPlace(m_grid, { row, column });
+            TAccessibleNode& cell = node.Children.emplace_back();
+            cell.Source = this;
+            cell.Part = index;
+            cell.Role = TAccessibleRole::TableCell;
+            cell.Name = ColorName(GetCell(m_grid, index).Color);
+            cell.Extents = CellRect(index).Offset(origin.X, origin.Y);
+            for (const auto state :
+                { TAccessibleState::Enabled, TAccessibleState::Visible, TAccessibleState::Showing })
+                cell.Set(state, node.Has(state));
+            cell.Set(TAccessibleState::Selectable);
+            cell.Set(TAccessibleState::Focused, node.Has(TAccessibleState::Focused) && index == current);
+            cell.Actions.push_back(
+                UserAction(*this, "select", "Selects the colour", [this, index] { SelectIndex(index); }));
+        }
 }
 
 std::span<const TPropInfo> TvornColorPicker::PublishedProperties()
 {
     // border's default is what construction sets, so a stored picker with border 2 keeps it.
-    static constexpr std::array<TPropInfo, 20> kProperties { {
+    static constexpr std::array<TPropInfo, 21> kProperties { {
         { "Name", "string", std::nullopt },
         { "Tag", "int", 0 },
         { "Left", "int", std::nullopt },
@@ -269,6 +446,7 @@ std::span<const TPropInfo> TvornColorPicker::PublishedProperties()
         { "borderdark", "int32", 0x000000 },
         { "visible", "bool", 1 },
         { "enabled", "bool", 1 },
+        { "KeyboardSelect", "bool", 0 },
     } };
     return kProperties;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+class TPickerFocus;
+
 /// Raised when a cell is selected: the picker as sender and the cell's colour, a TColor 0x00BBGGRR
 /// (ColorToRRGGBB and ColorToHex in toolkit/graphics/Color.h turn it into 0x00RRGGBB or "#RRGGBB").
 using TColorSelect = std::function<void(TObject* sender, int32_t color)>;
@@ -32,6 +34,7 @@ public:
     /// 512 colours across, cells 10 pixels apart, a 4-pixel bevel white above and black below:
     /// 649 x 89 pixels. `AOwner` deletes the picker unless it was deleted before.
     explicit TvornColorPicker(TComponent* AOwner);
+    ~TvornColorPicker() override;
 
     /// Raised on the release of a mouse button over a cell, after the release; the handler may
     /// delete the picker.
@@ -82,18 +85,51 @@ public:
     /// All the grid parameters at once, for the model's functions in picker/ColorGrid.h.
     const TGridParams& Grid() const { return m_grid; }
 
+    /// Off by default, and then the picker never takes the focus. On, it is a tab stop and takes
+    /// the focus by Tab and by a click; a dotted mark shows the current cell, the arrow keys move it
+    /// (stopping at the edges), Home and End go to the row's first and last cell, Ctrl+Home and
+    /// Ctrl+End to the first and last cell, and Enter or Space select it.
+    bool KeyboardSelect() const { return m_focus != nullptr; }
+    /// Turns the keyboard use on or off.
+    void SetKeyboardSelect(bool value);
+    /// Its place in the window's tab order while KeyboardSelect is on.
+    int TabOrder() const { return m_tabOrder; }
+    /// Sets its place in the tab order.
+    void SetTabOrder(int order);
+    /// Selects cell `index` (0 to the last cell) as a release over it would: OnSelect runs with its
+    /// colour. It becomes the current cell. An index outside the grid does nothing.
+    void SelectIndex(int index);
+    /// The cell the keyboard acts on.
+    int CurrentIndex() const;
+
+    /// Moves the picker (and its keyboard stand-in) to another parent.
+    void SetParent(TWinControl* parent) override;
+    /// A table of the cells, row after row as on screen, each named by its colour and with a
+    /// "select" action that does what a release over it does.
+    void DescribeAccessible(TAccessibleNode& node) override;
+
     /// The published properties, in the order a designer lists them.
     static std::span<const TPropInfo> PublishedProperties();
 
 protected:
     void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    friend class TPickerFocus;
     void UpdateSize();
+    /// A key of the keyboard use: true when it moved (or kept) the current cell.
+    bool MoveCurrent(TKey key, TShiftState shift);
+    bool ShowsFocusMark() const;
+    void DrawFocusMark();
+    TRect CellRect(uint16_t index) const;
 
     TGridParams m_grid;
     int32_t m_borderlight = 0xFFFFFF;
     int32_t m_borderdark = 0x000000;
     bool m_builtInPalette = true;
+    TPickerFocus* m_focus = nullptr; // exists while KeyboardSelect is on; owned by the picker
+    uint16_t m_current = 0;
+    int m_tabOrder = 0;
 };

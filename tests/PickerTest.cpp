@@ -347,7 +347,7 @@ TEST(Picker, PublishedPropertiesInOrder)
         names += std::string(p.Name) + " ";
     EXPECT_EQ(names,
         "Name Tag Left Top Width Height Cursor Hint HelpType HelpKeyword HelpContext OnSelect "
-        "direction colordepth Csquare border borderlight borderdark visible enabled ");
+        "direction colordepth Csquare border borderlight borderdark visible enabled KeyboardSelect ");
 }
 
 } // namespace

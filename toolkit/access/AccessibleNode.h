@@ -56,6 +56,8 @@ struct TAccessibleNode {
     int Part = -1;
     /// A node this one names, e.g. the edit a label stands beside (a label's focus control).
     const void* LabelFor = nullptr;
+    /// Not an object of its own: what it stands for is reported elsewhere. The tree leaves it out.
+    bool Omit = false;
 
     TAccessibleRole Role = TAccessibleRole::Panel;
     std::string Name;
@@ -68,6 +70,8 @@ struct TAccessibleNode {
     int Rows = 0;
     int Columns = 0;
     std::vector<TAccessibleAction> Actions;
+    /// Moves the keyboard focus here, by the program's own rules; false when it cannot.
+    std::function<bool()> GrabFocus;
     std::vector<TAccessibleNode> Children;
 
     bool Has(TAccessibleState state) const { return (States >> static_cast<unsigned>(state)) & 1u; }

@@ -4,6 +4,7 @@
 #include "toolkit/window/Form.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,7 @@ void NameByLabels(TAccessibleNode& node, const std::map<const void*, std::string
 
 } // namespace
 
-TAccessibleNode DescribeControlTree(const TControl& control)
+TAccessibleNode DescribeControlTree(TControl& control)
 {
     TAccessibleNode node;
     control.DescribeAccessible(node);
@@ -41,13 +42,14 @@ TAccessibleNode DescribeControlTree(const TControl& control)
         node.Name = control.AccessibleName;
     if (!control.AccessibleDescription.empty())
         node.Description = control.AccessibleDescription;
-    if (const auto* parent = dynamic_cast<const TWinControl*>(&control))
+    if (auto* parent = dynamic_cast<TWinControl*>(&control))
         for (int i = 0; i < parent->ControlCount(); ++i)
-            node.Children.push_back(DescribeControlTree(*parent->Controls(i)));
+            if (TAccessibleNode child = DescribeControlTree(*parent->Controls(i)); !child.Omit)
+                node.Children.push_back(std::move(child));
     return node;
 }
 
-TAccessibleNode DescribeWindowTree(const TForm& form)
+TAccessibleNode DescribeWindowTree(TForm& form)
 {
     TAccessibleNode node = DescribeControlTree(form);
     std::map<const void*, std::string> labels;
@@ -69,7 +71,7 @@ TAccessibleNode DescribeApplicationTree(const TApplication& application, const s
     root.Source = &application;
     root.Role = TAccessibleRole::Program;
     root.Name = name;
-    for (const TForm* form : application.Forms())
+    for (TForm* form : application.Forms())
         if (form->HandleAllocated())
             root.Children.push_back(DescribeWindowTree(*form));
     return root;

@@ -9,9 +9,9 @@ class TControl;
 class TForm;
 
 /// A control and everything below it, as its classes describe them, in window coordinates.
-TAccessibleNode DescribeControlTree(const TControl& control);
+TAccessibleNode DescribeControlTree(TControl& control);
 /// A window's tree with extents on screen; a control a label names takes the label's caption as
 /// its name when it has none of its own.
-TAccessibleNode DescribeWindowTree(const TForm& form);
+TAccessibleNode DescribeWindowTree(TForm& form);
 /// The application as the root, named `name`, with every window that exists below it.
 TAccessibleNode DescribeApplicationTree(const TApplication& application, const std::string& name);

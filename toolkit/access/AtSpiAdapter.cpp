@@ -337,13 +337,7 @@ bool TAtSpiAdapter::AnswerComponent(DBusMessage* call, uint32_t id, const std::s
     } else if (member == "GetAlpha") {
         Reply(call, [&](TDBusWriter& w) { w.Double(1.0); });
     } else if (member == "GrabFocus") {
-        // Focus moves by the program's own rules: through a control's "focus" action, if it has one.
-        bool done = false;
-        for (const TAccessibleAction& action : node.Actions)
-            if (action.Name == "focus" && action.Invoke) {
-                done = action.Invoke();
-                break;
-            }
+        const bool done = node.GrabFocus && node.GrabFocus();
         Reply(call, [&](TDBusWriter& w) { w.Bool(done); });
         if (done && AfterAction)
             AfterAction();

@@ -1,5 +1,6 @@
 #include "toolkit/controls/Button.h"
 
+#include "toolkit/access/ControlActions.h"
 #include "toolkit/controls/ControlFill.h"
 #include "toolkit/controls/Frames.h"
 
@@ -37,4 +38,13 @@ bool TButton::DialogKey(TKey key, TShiftState shift)
         return TButtonControl::DialogKey(key, shift);
     Click();
     return true;
+}
+
+void TButton::DescribeAccessible(TAccessibleNode& node)
+{
+    TButtonControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::PushButton;
+    node.Name = Caption();
+    node.Set(TAccessibleState::Pressed, Pressed());
+    node.Actions.push_back(UserAction(*this, "click", "Clicks the button", [this] { Click(); }));
 }

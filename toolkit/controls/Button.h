@@ -9,6 +9,8 @@ public:
     explicit TButton(TComponent* AOwner);
     /// Runs OnClick, as a click, Enter or Space does.
     void Click() override;
+    /// A push button named by its caption, with a "click" action.
+    void DescribeAccessible(TAccessibleNode& node) override;
 
 protected:
     void Paint() override;

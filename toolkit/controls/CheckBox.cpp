@@ -1,5 +1,6 @@
 #include "toolkit/controls/CheckBox.h"
 
+#include "toolkit/access/ControlActions.h"
 #include "toolkit/controls/ControlFill.h"
 #include "toolkit/controls/Frames.h"
 
@@ -57,4 +58,14 @@ void TCheckBox::Paint()
         const TRect text { x - 1, y - 1, x + canvas.TextWidth(Caption()) + 1, y + canvas.TextHeight() + 1 };
         DrawFocusRect(canvas, text.Intersect(ClientRect()));
     }
+}
+
+void TCheckBox::DescribeAccessible(TAccessibleNode& node)
+{
+    TButtonControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::CheckBox;
+    node.Name = Caption();
+    node.Set(TAccessibleState::Checkable);
+    node.Set(TAccessibleState::Checked, m_checked);
+    node.Actions.push_back(UserAction(*this, "click", "Toggles the check box", [this] { Pushed(); }));
 }

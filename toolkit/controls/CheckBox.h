@@ -9,6 +9,8 @@ public:
     bool Checked() const { return m_checked; }
     /// Stores the state; a change runs OnClick, as a user's toggle does.
     void SetChecked(bool checked);
+    /// A check box named by its caption, with its state and a "click" action that toggles it.
+    void DescribeAccessible(TAccessibleNode& node) override;
 
 protected:
     void Paint() override;

@@ -1,5 +1,6 @@
 #include "toolkit/controls/Edit.h"
 
+#include "toolkit/access/AccessibleNode.h"
 #include "toolkit/backend/Backend.h"
 #include "toolkit/controls/Frames.h"
 #include "toolkit/core/ComponentGuard.h"
@@ -526,4 +527,14 @@ void TEdit::Blink()
     }
     m_caretOn = !m_caretOn;
     InvalidateRect(CaretRect());
+}
+
+void TEdit::DescribeAccessible(TAccessibleNode& node)
+{
+    TWinControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::Entry;
+    node.Text = Text();
+    node.Caret = static_cast<int>(m_text.Caret());
+    node.Set(TAccessibleState::Editable);
+    node.Set(TAccessibleState::SingleLine);
 }

@@ -45,6 +45,8 @@ public:
     /// Replaces the selection with the clipboard's first line, control characters left out. An
     /// empty line, or a clipboard longer than kMaxClipboardBytes, changes nothing.
     void PasteFromClipboard();
+    /// An entry with its text and caret; its name comes from the label that names it.
+    void DescribeAccessible(TAccessibleNode& node) override;
 
     /// Runs after every change of the text, typed or set.
     TNotifyEvent OnChange;

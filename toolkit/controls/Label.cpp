@@ -1,5 +1,6 @@
 #include "toolkit/controls/Label.h"
 
+#include "toolkit/access/AccessibleNode.h"
 #include "toolkit/controls/ControlFill.h"
 #include "toolkit/controls/Frames.h"
 
@@ -15,4 +16,12 @@ void TLabel::Paint()
     Fill(canvas, ClientRect(), BackgroundOf(*this));
     canvas.Font() = Font();
     DrawCaption(canvas, 0, 0, Caption(), Enabled());
+}
+
+void TLabel::DescribeAccessible(TAccessibleNode& node)
+{
+    TGraphicControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::Label;
+    node.Name = Caption();
+    node.LabelFor = m_focusControl;
 }

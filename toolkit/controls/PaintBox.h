@@ -9,6 +9,8 @@ public:
         : TGraphicControl(AOwner)
     { }
     TNotifyEvent OnPaint;
+    /// A picture its owner draws; the label that names it, or AccessibleName, gives its name.
+    void DescribeAccessible(TAccessibleNode& node) override;
 
 protected:
     void Paint() override

@@ -1,5 +1,6 @@
 #include "toolkit/controls/SpeedButton.h"
 
+#include "toolkit/access/ControlActions.h"
 #include "toolkit/controls/Frames.h"
 #include "toolkit/core/ComponentGuard.h"
 #include "toolkit/core/WinControl.h"
@@ -86,8 +87,12 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const bool click = Button == TMouseButton::mbLeft && m_push.Release(Enabled() && Over(X, Y));
     const TComponentGuard alive(this);
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!click || !alive.Alive()) // OnMouseUp may have freed the button
-        return;
+    if (click && alive.Alive()) // OnMouseUp may have freed the button
+        Clicked();
+}
+
+void TSpeedButton::Clicked()
+{
     // The group changes first, so the handler sees the new state; a button that is down stays
     // down and its handler runs again.
     if (m_groupIndex > 0) {
@@ -97,4 +102,13 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             SetDown(false);
     }
     Click();
+}
+
+void TSpeedButton::DescribeAccessible(TAccessibleNode& node)
+{
+    TGraphicControl::DescribeAccessible(node);
+    node.Role = TAccessibleRole::ToggleButton;
+    node.Name = Caption();
+    node.Set(TAccessibleState::Pressed, m_down || m_push.Pressed());
+    node.Actions.push_back(UserAction(*this, "click", "Clicks the button", [this] { Clicked(); }));
 }

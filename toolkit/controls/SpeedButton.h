@@ -19,6 +19,9 @@ public:
     /// Whether clicking the button that is down raises it, leaving the whole group up.
     bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool allowAllUp) { m_allowAllUp = allowAllUp; }
+    /// A toggle button named by its caption, pressed while down, with a "click" action that does
+    /// what a click does.
+    void DescribeAccessible(TAccessibleNode& node) override;
 
 protected:
     void Paint() override;
@@ -31,6 +34,8 @@ private:
     /// Where a release counts as a click: the bottom row just below the button still does.
     bool Over(int X, int Y) const { return X >= 0 && X < Width() && Y >= 0 && Y <= Height(); }
     void RaiseOthers();
+    /// A completed click: the group changes, then OnClick runs.
+    void Clicked();
 
     int m_groupIndex = 0;
     bool m_down = false;

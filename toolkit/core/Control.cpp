@@ -1,8 +1,8 @@
 #include "toolkit/core/Control.h"
 
+#include "toolkit/access/ControlActions.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/core/WindowHost.h"
-#include "toolkit/access/AccessibleNode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -196,14 +196,11 @@ void TControl::DblClick()
         OnDblClick(this);
 }
 
-void TControl::DescribeAccessible(TAccessibleNode& node) const
+void TControl::DescribeAccessible(TAccessibleNode& node)
 {
     node.Source = this;
     node.Role = TAccessibleRole::Panel;
-    bool enabled = true;
-    for (const TControl* c = this; c; c = c->Parent())
-        enabled = enabled && c->Enabled();
-    node.Set(TAccessibleState::Enabled, enabled);
+    node.Set(TAccessibleState::Enabled, EnabledInParents(*this));
     node.Set(TAccessibleState::Visible, Visible());
     node.Set(TAccessibleState::Showing, Showing());
     node.Extents = WindowRect();

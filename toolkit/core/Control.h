@@ -100,7 +100,7 @@ public:
     /// What assistive technology is told of this control: its role, name, states, actions, and its
     /// parts as children, extents in window coordinates. The base gives a panel with the states
     /// every control has; a class reports its own role over it.
-    virtual void DescribeAccessible(TAccessibleNode& node) const;
+    virtual void DescribeAccessible(TAccessibleNode& node);
     /// Said instead of what the control reports, for a control whose caption does not name it.
     std::string AccessibleName;
     std::string AccessibleDescription;

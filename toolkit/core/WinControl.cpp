@@ -1,8 +1,8 @@
 #include "toolkit/core/WinControl.h"
 
+#include "toolkit/access/AccessibleNode.h"
 #include "toolkit/core/GraphicControl.h"
 #include "toolkit/core/WindowHost.h"
-#include "toolkit/access/AccessibleNode.h"
 
 #include <algorithm>
 
@@ -147,9 +147,13 @@ TControl* TWinControl::ControlAtPoint(TPoint p)
     return this;
 }
 
-void TWinControl::DescribeAccessible(TAccessibleNode& node) const
+void TWinControl::DescribeAccessible(TAccessibleNode& node)
 {
     TControl::DescribeAccessible(node);
     node.Set(TAccessibleState::Focusable, TabStop() && CanFocus());
     node.Set(TAccessibleState::Focused, Focused());
+    node.GrabFocus = [this] {
+        SetFocus();
+        return Focused();
+    };
 }

@@ -32,7 +32,7 @@ public:
     bool Focused() const;
     void SetFocus();
     /// Adds focusable and focused to the states every control has.
-    void DescribeAccessible(TAccessibleNode& node) const override;
+    void DescribeAccessible(TAccessibleNode& node) override;
 
     TCanvas& Canvas() { return m_canvas; }
 

@@ -164,6 +164,22 @@ public:
         return *this;
     }
 
+    /// A property that names another component of the same owner, stored as its name; the layout
+    /// must list that component first.
+    template <class T, class R> TClassDeclaration& Reference(const char* name, void (T::*setter)(R*))
+    {
+        static_assert(std::is_base_of_v<T, C> && std::is_base_of_v<TComponent, R>);
+        m_info.AddProperty(name, [setter](TComponent& component, const TPropertyValue& value) {
+            const std::string target = ClassRegistryDetail::StoredAs<std::string>(value);
+            TComponent* owner = component.Owner();
+            R* found = owner ? dynamic_cast<R*>(owner->FindComponent(target)) : nullptr;
+            if (!found)
+                throw ELayoutError("names no component " + ClassRegistryDetail::Quoted(target) + " before it");
+            (static_cast<C&>(component).*setter)(found);
+        });
+        return *this;
+    }
+
     /// An event: a public handler field of C or of a base.
     template <class T, class H> TClassDeclaration& Event(const char* name, H T::*field)
     {

@@ -10,7 +10,7 @@
 
 void RegisterControlClasses(TClassRegistry& classes)
 {
-    classes.Register<TLabel, TControl>("TLabel");
+    classes.Register<TLabel, TControl>("TLabel").Reference("FocusControl", &TLabel::SetFocusControl);
     classes.Register<TPaintBox, TControl>("TPaintBox").Event("OnPaint", &TPaintBox::OnPaint);
     classes.Register<TButton, TWinControl>("TButton");
     classes.Register<TCheckBox, TWinControl>("TCheckBox").Property("Checked", &TCheckBox::SetChecked);

@@ -360,7 +360,7 @@ void TForm::Present()
     m_presentRegion.Clear();
 }
 
-void TForm::DescribeAccessible(TAccessibleNode& node) const
+void TForm::DescribeAccessible(TAccessibleNode& node)
 {
     TControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Window;

@@ -76,7 +76,7 @@ public:
     /// Whether the window exists (from the first Show on).
     bool HandleAllocated() const override { return m_window != 0; }
     /// A window named by its caption.
-    void DescribeAccessible(TAccessibleNode& node) const override;
+    void DescribeAccessible(TAccessibleNode& node) override;
     /// Where the client area's (0, 0) lies in the framebuffer: minus the scroll offset.
     TPoint ClientWindowOrigin() const override { return { -ScrollPos().X, -ScrollPos().Y }; }
     /// The form is its controls' window host.

@@ -1,0 +1,28 @@
+#include "toolkit/access/ControlActions.h"
+
+#include "toolkit/core/WinControl.h"
+
+bool EnabledInParents(const TControl& control)
+{
+    for (const TControl* c = &control; c; c = c->Parent())
+        if (!c->Enabled())
+            return false;
+    return true;
+}
+
+bool ReachableByUser(const TControl& control)
+{
+    return control.Showing() && EnabledInParents(control);
+}
+
+TAccessibleAction UserAction(
+    const TControl& control, std::string name, std::string description, std::function<void()> act)
+{
+    // The action runs from a later snapshot's use, so it looks at the control as it is then.
+    return { std::move(name), std::move(description), [&control, act = std::move(act)] {
+                if (!ReachableByUser(control))
+                    return false;
+                act();
+                return true;
+            } };
+}
