@@ -3,6 +3,8 @@
 #include "toolkit/text/Utf8.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -58,6 +60,7 @@ std::vector<TAccessibleChange> TAccessibleSnapshot::Update(TAccessibleNode root)
     for (const uint32_t id : order)
         if (const auto before = previous.find(id); before != previous.end())
             Compare(id, before->second, m_entries.at(id), changes);
+    DropInherited(changes);
     if (m_focused != kNone && m_focused != wasFocused)
         changes.push_back({ TAccessibleChange::TKind::Focus, m_focused });
     return changes;
@@ -92,6 +95,25 @@ void TAccessibleSnapshot::Compare(
         if (was.Has(state) != is.Has(state))
             out.push_back({ K::State, id, state, is.Has(state) });
     }
+}
+
+// A parent that is hidden, disabled or moved takes its children with it: the change is told of
+// the parent alone (a table hidden would otherwise report every one of its cells).
+void TAccessibleSnapshot::DropInherited(std::vector<TAccessibleChange>& changes) const
+{
+    using K = TAccessibleChange::TKind;
+    const auto inherited = [](const TAccessibleChange& c) {
+        return c.Kind == K::Bounds
+            || (c.Kind == K::State
+                && (c.State == TAccessibleState::Showing || c.State == TAccessibleState::Enabled));
+    };
+    std::set<std::tuple<uint32_t, K, TAccessibleState>> told;
+    for (const TAccessibleChange& c : changes)
+        if (inherited(c))
+            told.emplace(c.Id, c.Kind, c.State);
+    std::erase_if(changes, [&](const TAccessibleChange& c) {
+        return inherited(c) && told.count({ Parent(c.Id), c.Kind, c.State }) != 0;
+    });
 }
 
 const TAccessibleNode* TAccessibleSnapshot::Node(uint32_t id) const

@@ -58,6 +58,7 @@ private:
 
     uint32_t Enter(const TAccessibleNode& node, uint32_t parent, int index, TEntries& into,
         std::map<TKey, uint32_t>& ids);
+    void DropInherited(std::vector<TAccessibleChange>& changes) const;
     static void Compare(
         uint32_t id, const TEntry& before, const TEntry& after, std::vector<TAccessibleChange>& out);
 

@@ -106,7 +106,7 @@ void TApplication::ProcessMessages()
         Dispatch(event);
     FireDueTimers();
     PaintAll();
-    if (!m_observers.empty())
+    if (std::exchange(m_roundBusy, false) && !m_observers.empty())
         Notify([](TLoopObserver& o) { o.RoundDone(); });
 }
 
@@ -114,6 +114,7 @@ void TApplication::Dispatch(const TBackendEvent& event)
 {
     if (event.Kind == TEventKind::None)
         return; // the backend woke the loop for a watched descriptor and has already served it
+    m_roundBusy = true;
     const int window = event.Window;
     try {
         if (TForm* form = FormOfWindow(window))
@@ -178,6 +179,7 @@ void TApplication::FireDueTimers()
             = std::find_if(m_timers.begin(), m_timers.end(), [id](const Timer& t) { return t.Id == id; });
         if (it == m_timers.end())
             continue;
+        m_roundBusy = true;
         try {
             auto tick = it->Tick;
             tick();

@@ -16,7 +16,8 @@ public:
     virtual ~TLoopObserver() = default;
     /// The main form's first frame is on screen; runs once, from Run.
     virtual void FirstFrame() { }
-    /// A round of events, timers and painting is done, just before the loop waits again.
+    /// A round that dispatched events or fired timers is done, painted, just before the loop waits
+    /// again; a round that only served watched descriptors tells nobody.
     virtual void RoundDone() { }
 };
 
@@ -133,6 +134,7 @@ private:
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
     std::vector<TLoopObserver*> m_observers;
+    bool m_roundBusy = false; // this round dispatched an event or fired a timer
 };
 
 /// The one application object of the process, set while a TApplication exists.

@@ -1,0 +1,283 @@
+#!/usr/bin/python3
+"""The real program as a screen reader sees it.
+
+Run inside a private session bus (dbus-run-session): the test turns assistive technologies on in
+that session, starts an X server of its own and the program on it, and drives the program through
+the accessibility bus with pyatspi, as a screen reader would.
+
+    dbus-run-session -- accessibility_test.py PROGRAM
+"""
+
+import ctypes
+import os
+import random
+import subprocess
+import sys
+import time
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+PROGRAM = None
+TIMEOUT = 10.0
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(what, condition, timeout=TIMEOUT):
+    """Polls condition (events pumped meanwhile) until it returns something true."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+class Screen:
+    """Pixels of the X server's root window, read with Xlib."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetPixel.restype = ctypes.c_ulong
+        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("cannot open " + display)
+        self.root = self.x11.XDefaultRootWindow(self.display)
+
+    def pixel(self, x, y):
+        """0xRRGGBB at a screen point (a 24-bit TrueColor screen)."""
+        image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise RuntimeError("cannot read the screen at %d, %d" % (x, y))
+        return self.x11.XGetPixel(image, 0, 0) & 0xFFFFFF
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def start_x_server():
+    """An Xvfb on a free display number of our range; returns (process, display)."""
+    for _ in range(50):
+        number = random.randint(300, 399)
+        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        display = ":%d" % number
+        server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline and server.poll() is None:
+            if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                return server, display
+            time.sleep(0.02)
+        server.kill()
+        server.wait()
+    raise RuntimeError("no free X display")
+
+
+def set_assistive_technologies(on):
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                    "variant:boolean:" + ("true" if on else "false")],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def find(node, role, name):
+    for child in children(node):
+        if child.getRoleName() == role and child.name == name:
+            return child
+    raise AssertionError("no %s named %r among %s" % (role, name,
+                         [(c.getRoleName(), c.name) for c in children(node)]))
+
+
+def action(node, name):
+    act = node.queryAction()
+    for i in range(act.nActions):
+        if act.getName(i) == name:
+            return lambda: act.doAction(i)
+    raise AssertionError("%r has no action %r" % (node.name, name))
+
+
+def center(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x + e.width // 2, e.y + e.height // 2
+
+
+class AccessibilityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.display = start_x_server()
+        set_assistive_technologies(True)
+        env = dict(os.environ, DISPLAY=cls.display, LC_ALL="C")
+        cls.program = subprocess.Popen([PROGRAM], env=env)
+        cls.screen = Screen(cls.display)
+        name = os.path.basename(PROGRAM)
+        desktop = pyatspi.Registry.getDesktop(0)
+        cls.app = wait_for("the application on the desktop",
+                           lambda: next((a for a in children(desktop) if a is not None and a.name == name), None))
+        cls.window = wait_for("its window", lambda: cls.app.childCount and cls.app.getChildAtIndex(0))
+        cls.events = []
+
+        def listener(event):
+            try:
+                source = event.source.name if event.source else None
+            except GLib.Error:  # a source that went away meanwhile
+                source = None
+            cls.events.append((event.type, source, event.detail1))
+
+        cls.listener = listener
+        pyatspi.Registry.registerEventListener(cls.listener, "object:state-changed", "object:children-changed")
+
+    @classmethod
+    def tearDownClass(cls):
+        pyatspi.Registry.deregisterEventListener(cls.listener, "object:state-changed", "object:children-changed")
+        cls.program.terminate()
+        try:
+            cls.program.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            cls.program.kill()
+        cls.screen.close()
+        cls.server.terminate()
+        cls.server.wait()
+
+    def setUp(self):
+        self.started = time.monotonic()
+
+    def tearDown(self):
+        print(" %.2f s" % (time.monotonic() - self.started), file=sys.stderr)
+
+    def control(self, role, name):
+        return find(self.window, role, name)
+
+    def test_1_roles_names_and_states(self):
+        self.assertEqual(self.window.getRoleName(), "frame")
+        self.assertEqual(self.window.name, "vornColorPicker")
+        # role, name, states it has, states it lacks
+        table = [
+            ("label", "border-width", {"showing"}, set()),
+            ("label", "color", {"showing"}, set()),
+            ("entry", "border-width", {"editable", "focusable", "single line"}, set()),
+            ("entry", "border-light", {"editable", "focusable"}, set()),
+            ("entry", "border-dark", {"editable", "focusable"}, set()),
+            ("entry", "color-square-size", {"editable", "focusable"}, set()),
+            ("check box", "visible", {"checked", "focusable", "enabled"}, set()),
+            ("check box", "enabled", {"checked", "focusable"}, set()),
+            ("check box", "own palette", {"focusable"}, {"checked"}),
+            ("push button", "invalidate", {"focusable", "focused", "enabled"}, set()),
+            ("toggle button", "horizontal", {"pressed"}, {"focusable"}),
+            ("toggle button", "vertical", set(), {"pressed"}),
+            ("toggle button", "8 color", set(), {"pressed"}),
+            ("toggle button", "64 color", set(), {"pressed"}),
+            ("toggle button", "512 color", {"pressed"}, set()),
+            ("image", "color", {"showing", "visible"}, set()),
+            ("table", "color picker", {"showing", "enabled"}, {"focusable"}),
+        ]
+        for role, name, present, absent in table:
+            with self.subTest(role=role, name=name):
+                node = self.control(role, name)
+                self.assertLessEqual(present, states(node))
+                self.assertFalse(absent & states(node))
+        self.assertEqual(self.control("image", "color").description, "red 128, green 128, blue 128, #808080")
+
+    def test_2_entry_text(self):
+        entry = self.control("entry", "border-light")
+        text = entry.queryText()
+        self.assertEqual(text.getText(0, -1), "$ffffff")
+        self.assertEqual(text.characterCount, 7)
+        self.assertEqual(self.control("entry", "color-square-size").queryText().getText(0, -1), "10")
+
+    def test_3_cells_in_row_order(self):
+        picker = self.control("table", "color picker")
+        self.assertEqual(picker.childCount, 512)
+        grid = picker.queryTable()
+        self.assertEqual((grid.nRows, grid.nColumns), (8, 64))
+        self.assertEqual(picker.getChildAtIndex(0).name, "red 0, green 0, blue 0, #000000")
+        self.assertEqual(picker.getChildAtIndex(1).name, "red 80, green 0, blue 0, #500000")
+        self.assertEqual(grid.getAccessibleAt(7, 63).name, "red 255, green 255, blue 255, #FFFFFF")
+        cell = picker.getChildAtIndex(1 + 2 * 8 + 7 * 64)
+        self.assertEqual(cell.name, "red 80, green 128, blue 255, #5080FF")
+        self.assertEqual(cell.getRoleName(), "table cell")
+
+    def test_4_select_sets_the_swatch(self):
+        picker = self.control("table", "color picker")
+        swatch = self.control("image", "color")
+        x, y = center(swatch)
+        for index, rgb in [(1 + 2 * 8 + 7 * 64, 0x5080FF), (7, 0xFF0000), (8 * 8 * 3 + 8 * 5, 0x00D8A0)]:
+            with self.subTest(index=index):
+                self.assertTrue(action(picker.getChildAtIndex(index), "select")())
+                wait_for("the swatch in #%06X" % rgb, lambda: self.screen.pixel(x, y) == rgb)
+                self.assertTrue(swatch.description.endswith("#%06X" % rgb))
+
+    def test_5_depth_change_replaces_the_cells(self):
+        picker = self.control("table", "color picker")
+        del self.events[:]
+        self.assertTrue(action(self.control("toggle button", "8 color"), "click")())
+        wait_for("eight cells", lambda: picker.childCount == 8)
+        wait_for("children-changed events", lambda: any(e[0].startswith("object:children-changed:remove")
+                                                        for e in self.events))
+        self.assertIn("pressed", states(self.control("toggle button", "8 color")))
+        self.assertTrue(action(self.control("toggle button", "512 color"), "click")())
+        wait_for("512 cells", lambda: picker.childCount == 512)
+
+    def test_6_hidden_picker_refuses_select(self):
+        picker = self.control("table", "color picker")
+        swatch = self.control("image", "color")
+        x, y = center(swatch)
+        self.assertTrue(action(picker.getChildAtIndex(7), "select")())
+        wait_for("the swatch in red", lambda: self.screen.pixel(x, y) == 0xFF0000)
+        del self.events[:]
+        self.assertTrue(action(self.control("check box", "visible"), "click")())
+        wait_for("the picker hidden", lambda: "showing" not in states(picker))
+        self.assertNotIn("checked", states(self.control("check box", "visible")))
+        wait_for("a showing event", lambda: ("object:state-changed:showing", "color picker", 0) in self.events)
+        self.assertFalse(action(picker.getChildAtIndex(0), "select")())
+        time.sleep(0.2)
+        self.assertEqual(self.screen.pixel(x, y), 0xFF0000)
+        self.assertTrue(action(self.control("check box", "visible"), "click")())
+        wait_for("the picker shown", lambda: "showing" in states(picker))
+        self.assertTrue(action(picker.getChildAtIndex(0), "select")())
+        wait_for("the swatch in black", lambda: self.screen.pixel(x, y) == 0x000000)
+
+    def test_7_turned_off_while_running(self):
+        set_assistive_technologies(False)
+        desktop = pyatspi.Registry.getDesktop(0)
+        name = os.path.basename(PROGRAM)
+        wait_for("the application gone", lambda: all(a is None or a.name != name for a in children(desktop)))
+        set_assistive_technologies(True)
+        type(self).app = wait_for("the application back", lambda: next(
+            (a for a in children(desktop) if a is not None and a.name == name), None))
+        type(self).window = wait_for("its window", lambda: self.app.childCount and self.app.getChildAtIndex(0))
+        self.assertEqual(self.window.name, "vornColorPicker")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
