@@ -412,9 +412,10 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
             cell.Role = TAccessibleRole::TableCell;
             cell.Name = ColorName(GetCell(m_grid, index).Color);
             cell.Extents = CellRect(index).Offset(origin.X, origin.Y);
-            for (const auto state :
-                { TAccessibleState::Enabled, TAccessibleState::Visible, TAccessibleState::Showing })
-                cell.Set(state, node.Has(state));
+            // A cell is visible itself; hidden or disabled, the picker takes it along.
+            cell.Set(TAccessibleState::Visible);
+            cell.Set(TAccessibleState::Showing, node.Has(TAccessibleState::Showing));
+            cell.Set(TAccessibleState::Enabled, node.Has(TAccessibleState::Enabled));
             cell.Set(TAccessibleState::Selectable);
             cell.Set(TAccessibleState::Focused, node.Has(TAccessibleState::Focused) && index == current);
             cell.Actions.push_back(

@@ -1,0 +1,214 @@
+#include "demo/Unit1.h"
+#include "toolkit/access/AccessibleSnapshot.h"
+#include "toolkit/access/AccessibleTree.h"
+#include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/window/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Interactive(const TAccessibleNode& node)
+{
+    return node.Has(TAccessibleState::Focusable) || !node.Actions.empty() || node.Text.has_value();
+}
+
+// "role 'name'" of every interactive node without a name.
+std::vector<std::string> Unnamed(const TAccessibleNode& node)
+{
+    std::vector<std::string> found;
+    if (Interactive(node) && node.Name.empty())
+        found.push_back(std::string(AccessibleRoleName(node.Role)) + " of "
+            + std::to_string(node.Extents.Left) + "," + std::to_string(node.Extents.Top));
+    for (const TAccessibleNode& child : node.Children) {
+        auto more = Unnamed(child);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+const TAccessibleNode* Find(const TAccessibleNode& tree, TAccessibleRole role, const std::string& name)
+{
+    return tree.Find([&](const TAccessibleNode& n) { return n.Role == role && n.Name == name; });
+}
+
+bool Invoke(const TAccessibleNode& node, const std::string& action)
+{
+    for (const TAccessibleAction& a : node.Actions)
+        if (a.Name == action)
+            return a.Invoke();
+    ADD_FAILURE() << "no action " << action << " on " << node.Name;
+    return false;
+}
+
+struct AccessibilityTest : ::testing::Test {
+    void SetUp() override
+    {
+        SelectedColor = 0x808080;
+        app->CreateForm(&Form1);
+        Form1->Show();
+        app->ProcessMessages();
+    }
+    TAccessibleNode Tree() const { return DescribeWindowTree(*Form1); }
+    const TAccessibleNode& Cell(const TAccessibleNode& tree, int index) const
+    {
+        const TAccessibleNode* picker = Find(tree, TAccessibleRole::Table, "color picker");
+        EXPECT_NE(picker, nullptr);
+        return picker->Children.at(static_cast<size_t>(index));
+    }
+
+    THeadlessBackend backend;
+    std::unique_ptr<TApplication> app = std::make_unique<TApplication>(backend);
+};
+
+TEST_F(AccessibilityTest, EveryInteractiveControlOfTheWindowHasAName)
+{
+    EXPECT_EQ(Unnamed(Tree()), std::vector<std::string> {});
+}
+
+TEST_F(AccessibilityTest, AnEditNoLabelNamesIsReported)
+{
+    auto* edit = new TEdit(Form1);
+    edit->SetParent(Form1);
+    edit->SetBounds(5, 600, 50, 20);
+    EXPECT_EQ(
+        Unnamed(Tree()), std::vector<std::string> { "entry of 295,749" }); // on screen: window at 290,149
+    edit->AccessibleName = "notes";
+    EXPECT_EQ(Unnamed(Tree()), std::vector<std::string> {});
+}
+
+TEST_F(AccessibilityTest, RolesNamesAndStatesAUserHears)
+{
+    using R = TAccessibleRole;
+    using S = TAccessibleState;
+    const TAccessibleNode tree = Tree();
+    EXPECT_EQ(tree.Role, R::Window);
+    EXPECT_EQ(tree.Name, "vornColorPicker");
+    EXPECT_EQ(tree.Extents, TRect::FromSize(290, 149, 700, 725));
+    struct Case {
+        R Role;
+        const char* Name;
+        std::vector<S> Has;
+        std::vector<S> Lacks;
+    };
+    const Case cases[] = {
+        { R::Label, "border-width", { S::Showing }, { S::Focusable } },
+        { R::Entry, "border-width", { S::Editable, S::Focusable, S::SingleLine }, { S::Focused } },
+        { R::Entry, "color-square-size", { S::Editable }, {} },
+        { R::CheckBox, "visible", { S::Checkable, S::Checked, S::Focusable }, {} },
+        { R::CheckBox, "own palette", { S::Checkable }, { S::Checked } },
+        { R::PushButton, "invalidate", { S::Focusable, S::Focused, S::Enabled }, {} },
+        { R::ToggleButton, "horizontal", { S::Pressed }, { S::Focusable } },
+        { R::ToggleButton, "64 color", {}, { S::Pressed } },
+        { R::ToggleButton, "512 color", { S::Pressed }, {} },
+        { R::Image, "color", { S::Showing }, {} },
+        { R::Table, "color picker", { S::Showing, S::Enabled }, { S::Focusable } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(AccessibleRoleName(c.Role)) + " " + c.Name);
+        const TAccessibleNode* node = Find(tree, c.Role, c.Name);
+        ASSERT_NE(node, nullptr);
+        for (const S s : c.Has)
+            EXPECT_TRUE(node->Has(s)) << AccessibleStateName(s);
+        for (const S s : c.Lacks)
+            EXPECT_FALSE(node->Has(s)) << AccessibleStateName(s);
+    }
+    EXPECT_EQ(Find(tree, R::Entry, "border-light")->Text, "$ffffff");
+    EXPECT_EQ(Find(tree, R::Image, "color")->Description, "red 128, green 128, blue 128, #808080");
+    // The cell right of the picker's top-left one: its colour and its square on screen.
+    const TAccessibleNode& cell = Cell(tree, 1);
+    EXPECT_EQ(cell.Name, "red 80, green 0, blue 0, #500000");
+    EXPECT_EQ(cell.Extents, TRect::FromSize(290 + 10 + 14, 149 + 10 + 4, 11, 11));
+}
+
+TEST_F(AccessibilityTest, CellsRunRowAfterRowInBothOrientations)
+{
+    Picker->Setcolordepth(TcolorDepth::cb64);
+    for (const auto direction : { Tcolorboxdir::cbHor, Tcolorboxdir::cbVert }) {
+        Picker->Setdirection(direction);
+        const TAccessibleNode tree = Tree();
+        const TAccessibleNode* table = Find(tree, TAccessibleRole::Table, "color picker");
+        ASSERT_EQ(table->Children.size(), 64u);
+        EXPECT_EQ(table->Rows * table->Columns, 64);
+        for (size_t i = 1; i < table->Children.size(); ++i) {
+            const TRect a = table->Children[i - 1].Extents, b = table->Children[i].Extents;
+            const bool sameRow = i % static_cast<size_t>(table->Columns) != 0;
+            EXPECT_TRUE(sameRow ? (b.Top == a.Top && b.Left > a.Left) : b.Top > a.Top) << i;
+        }
+    }
+}
+
+TEST_F(AccessibilityTest, SelectIsALeftReleaseOnTheCell)
+{
+    const int index = 1 + 2 * 8 + 7 * 64; // red 80, green 128, blue 255
+    ASSERT_TRUE(Invoke(Cell(Tree(), index), "select"));
+    EXPECT_EQ(SelectedColor, 0xFF8050);
+    EXPECT_EQ(Form1->PaintBox1->AccessibleDescription, "red 80, green 128, blue 255, #5080FF");
+    SelectedColor = 0;
+    const TRect r = Cell(Tree(), index).Extents.Offset(-290, -149);
+    backend.Click(Form1->WindowId(), TMouseButton::mbLeft, r.Left + 5, r.Top + 5);
+    app->ProcessMessages();
+    EXPECT_EQ(SelectedColor, 0xFF8050);
+}
+
+TEST_F(AccessibilityTest, SelectIsRefusedWhileThePickerIsDisabledOrHidden)
+{
+    for (TCheckBox* box : { Form1->CheckBox2, Form1->CheckBox1 }) {
+        SCOPED_TRACE(box->Caption());
+        const TAccessibleNode tree = Tree();
+        ASSERT_TRUE(Invoke(*Find(tree, TAccessibleRole::CheckBox, box->Caption()), "click"));
+        EXPECT_FALSE(box->Checked());
+        EXPECT_FALSE(Invoke(Cell(Tree(), 7), "select"));
+        EXPECT_EQ(SelectedColor, 0x808080);
+        ASSERT_TRUE(Invoke(*Find(Tree(), TAccessibleRole::CheckBox, box->Caption()), "click"));
+        EXPECT_TRUE(Invoke(Cell(Tree(), 7), "select"));
+        EXPECT_EQ(SelectedColor, 0x0000FF);
+        SelectedColor = 0x808080;
+    }
+}
+
+TEST_F(AccessibilityTest, SnapshotKeepsIdsAndReportsWhatChanged)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    EXPECT_TRUE(snapshot.Update(Tree()).empty());
+    const uint32_t picker = snapshot.IdOf(Picker), cell = snapshot.IdOf(Picker, 7);
+    ASSERT_NE(picker, TAccessibleSnapshot::kNone);
+    EXPECT_EQ(snapshot.Parent(cell), picker);
+    const auto count = [](const std::vector<TAccessibleChange>& changes, K kind) {
+        return std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == kind; });
+    };
+
+    // Hidden, the picker reports its own change, not each cell's.
+    Picker->Setvisible(false);
+    auto changes = snapshot.Update(Tree());
+    EXPECT_EQ(count(changes, K::State), 2); // visible and showing, on the picker alone
+    EXPECT_TRUE(std::all_of(changes.begin(), changes.end(), [&](const auto& c) { return c.Id == picker; }));
+    Picker->Setvisible(true);
+    snapshot.Update(Tree());
+
+    // Eight cells are left of 512: the first eight keep their ids and change their names.
+    Picker->Setcolordepth(TcolorDepth::cb8);
+    changes = snapshot.Update(Tree());
+    EXPECT_EQ(count(changes, K::ChildRemoved), 504);
+    EXPECT_EQ(count(changes, K::ChildAdded), 0);
+    EXPECT_EQ(snapshot.IdOf(Picker, 7), cell);
+    EXPECT_EQ(snapshot.Node(cell)->Name, "red 255, green 255, blue 255, #FFFFFF");
+    EXPECT_EQ(snapshot.IdOf(Picker, 8), TAccessibleSnapshot::kNone);
+    EXPECT_EQ(count(changes, K::Bounds), 1); // the picker's; its cells move with it
+
+    // Focus moving by Tab: the state on both controls and one focus event for the new one.
+    Form1->SelectNext(true);
+    changes = snapshot.Update(Tree());
+    EXPECT_EQ(count(changes, K::Focus), 1);
+    EXPECT_EQ(changes.back().Id, snapshot.IdOf(Form1->ActiveControl()));
+    EXPECT_EQ(count(changes, K::State), 2);
+}
+
+} // namespace
