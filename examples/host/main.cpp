@@ -4,6 +4,7 @@
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
+#include "toolkit/access/Accessibility.h"
 #include "toolkit/backend/BackendChoice.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ public:
         auto* picker = new TvornColorPicker(this); // 649 x 89 at its defaults
         picker->SetParent(this);
         picker->SetBounds(10, 10, picker->Width(), picker->Height());
+        picker->SetKeyboardSelect(true); // a tab stop: arrows move the mark, Enter or Space select
         picker->OnSelect = [this](TObject*, TColor color) {
             m_selected = color;
             m_text->SetCaption(ColorToHex(color));
@@ -49,6 +51,7 @@ int main()
     try {
         const std::unique_ptr<TBackend> backend = OpenBackend(); // the best one for this desktop
         TApplication application(*backend);
+        TAccessibility accessibility(application); // screen readers, once the session asks for them
         application.CreateForm<THostForm>();
         application.Run();
     } catch (const std::exception& e) {

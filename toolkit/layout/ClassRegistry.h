@@ -174,7 +174,8 @@ public:
             TComponent* owner = component.Owner();
             R* found = owner ? dynamic_cast<R*>(owner->FindComponent(target)) : nullptr;
             if (!found)
-                throw ELayoutError("names no component " + ClassRegistryDetail::Quoted(target) + " before it");
+                throw ELayoutError(
+                    "names no component " + ClassRegistryDetail::Quoted(target) + " before it");
             (static_cast<C&>(component).*setter)(found);
         });
         return *this;
