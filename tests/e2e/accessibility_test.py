@@ -266,7 +266,15 @@ class AccessibilityTest(unittest.TestCase):
         self.assertTrue(action(picker.getChildAtIndex(0), "select")())
         wait_for("the swatch in black", lambda: self.screen.pixel(x, y) == 0x000000)
 
-    def test_7_turned_off_while_running(self):
+    def test_7_focus_follows_grab_focus(self):
+        entry = self.control("entry", "border-dark")
+        del self.events[:]
+        self.assertTrue(entry.queryComponent().grabFocus())
+        wait_for("the entry focused", lambda: "focused" in states(entry))
+        self.assertNotIn("focused", states(self.control("push button", "invalidate")))
+        wait_for("a focused event", lambda: ("object:state-changed:focused", "border-dark", 1) in self.events)
+
+    def test_8_turned_off_while_running(self):
         set_assistive_technologies(False)
         desktop = pyatspi.Registry.getDesktop(0)
         name = os.path.basename(PROGRAM)
