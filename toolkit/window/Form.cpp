@@ -365,4 +365,5 @@ void TForm::DescribeAccessible(TAccessibleNode& node)
     TControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Window;
     node.Name = Caption();
+    node.Set(TAccessibleState::Active, Visible() && WindowActive());
 }
