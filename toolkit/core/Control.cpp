@@ -1,12 +1,14 @@
 #include "toolkit/core/Control.h"
 
 #include "toolkit/access/ControlActions.h"
+#include "toolkit/core/ControlGuard.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/core/WindowHost.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner)
@@ -14,6 +16,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
+    TControlGuard::Release(std::exchange(m_guards, nullptr));
     if (WindowHost* host = Host())
         host->ControlRemoved(this);
     if (m_parent) {

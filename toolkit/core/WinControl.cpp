@@ -1,6 +1,7 @@
 #include "toolkit/core/WinControl.h"
 
 #include "toolkit/access/AccessibleNode.h"
+#include "toolkit/core/ControlGuard.h"
 #include "toolkit/core/GraphicControl.h"
 #include "toolkit/core/WindowHost.h"
 
@@ -73,9 +74,10 @@ void TWinControl::KeyUp(TKey&, TShiftState)
 
 void TWinControl::KeyPress(char32_t& Key)
 {
+    const TControlGuard alive(this);
     if (OnKeyPress)
         OnKeyPress(this, Key);
-    if (Key != 0)
+    if (alive && Key != 0) // the handler may have freed the control
         ProcessChar(Key);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/window/InputRouter.h"
 
+#include "toolkit/core/ControlGuard.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/window/Form.h"
 
@@ -80,11 +81,15 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         }
     }
     TControl* target = TargetAt(x, y);
+    // OnExit, OnEnter and OnDblClick may free the control pressed; then the press ends there.
+    const TControlGuard alive(target);
     if (button == TMouseButton::mbLeft) {
         SetCapture((target->ControlStyle() & csCaptureMouse) ? target : nullptr);
         // Clicking a focusable control focuses it; windowless ones leave the focus where it was.
         if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &m_form && w->CanFocus())
             w->SetFocus();
+        if (!alive)
+            return;
     }
     shift |= ButtonFlag(button);
     // A quick series of presses pairs up: every second one is a double click.
@@ -92,8 +97,11 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     if (twice)
         shift |= ssDouble;
     const TPoint p = target->WindowToClient({ x, y });
-    if (twice)
+    if (twice) {
         target->DblClick();
+        if (!alive)
+            return;
+    }
     target->MouseDown(button, shift, To16(p.X), To16(p.Y));
 }
 
