@@ -1,6 +1,4 @@
-#include "demo/Unit1.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include "tests/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +7,8 @@
 
 namespace {
 
-struct Form1Test : ::testing::Test {
-    void SetUp() override
-    {
-        SelectedColor = 0x808080; // lives for the whole run, as in the program
-        app->CreateForm(&Form1);
-        Form1->Show();
-        app->ProcessMessages();
-        window = Form1->WindowId();
-    }
-    TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(window, x, y)); }
-    void Click(int x, int y, TMouseButton button = TMouseButton::mbLeft)
-    {
-        backend.Click(window, button, x, y);
-        app->ProcessMessages();
-    }
-    void ClickOn(TControl* c) { Click(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2); }
-    void Enter()
-    {
-        backend.Key(window, TKey::Return);
-        app->ProcessMessages();
-    }
+struct Form1Test : MainWindow {
+    void Enter() { Key(TKey::Return); }
     // Replaces a field's text the way a user does, then presses Enter.
     void TypeAndEnter(TEdit* edit, const std::string& text)
     {
@@ -52,10 +31,6 @@ struct Form1Test : ::testing::Test {
             }
         return true;
     }
-
-    THeadlessBackend backend;
-    std::unique_ptr<TApplication> app = std::make_unique<TApplication>(backend);
-    int window = 0;
 };
 
 TEST_F(Form1Test, StartsCentredWithThePickerAndAGreySwatch)

@@ -1,36 +1,10 @@
-#include "demo/Unit1.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include "tests/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct FormScroll : ::testing::Test {
-    void SetUp() override
-    {
-        SelectedColor = 0x808080;
-        app.CreateForm(&Form1);
-        Form1->Show();
-        app.ProcessMessages();
-        window = Form1->WindowId();
-    }
-    void Resize(int w, int h)
-    {
-        backend.Resize(window, w, h);
-        app.ProcessMessages();
-    }
-    TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(window, x, y)); }
-    void Wheel(int notches, TShiftState shift = 0)
-    {
-        backend.Wheel(window, notches, shift);
-        app.ProcessMessages();
-    }
-
-    THeadlessBackend backend;
-    TApplication app { backend };
-    int window = 0;
-};
+using FormScroll = MainWindow;
 
 TEST_F(FormScroll, FullSizeWindowHasNoBars)
 {
@@ -41,7 +15,7 @@ TEST_F(FormScroll, FullSizeWindowHasNoBars)
     // The widest and tallest pickers still fit.
     Picker->Setborder(10);
     Picker->Setdirection(Tcolorboxdir::cbVert);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_FALSE(Form1->ScrollBarLayout().Vertical);
 }
 
@@ -73,7 +47,7 @@ TEST_F(FormScroll, SmallWindowScrollsToReachEveryControl)
     Wheel(100, ssShift);
     EXPECT_EQ(Form1->ScrollPos(), (TPoint { 0, 0 }));
     backend.Click(window, TMouseButton::mbLeft, 25, 15);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(SelectedColor, 0x000050);
 }
 
@@ -83,16 +57,16 @@ TEST_F(FormScroll, BarArrowsPagesAndThumbScroll)
     const auto bars = Form1->ScrollBarLayout();
     const TRect v = bars.VerticalBar;
     backend.Click(window, TMouseButton::mbLeft, v.Left + 8, v.Bottom - 8); // the down arrow
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->ScrollPos().Y, ScrollBars::kLine);
     backend.Click(window, TMouseButton::mbLeft, v.Left + 8, v.Top + 8); // the up arrow
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->ScrollPos().Y, 0);
     backend.Click(window, TMouseButton::mbLeft, v.Left + 8, v.Bottom - 20); // the track below the thumb
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->ScrollPos().Y, 284); // a page: the view's height
     backend.Click(window, TMouseButton::mbLeft, v.Left + 8, v.Bottom - 20);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->ScrollPos().Y, 577 - 284); // no further than the end
 
     // Dragging the thumb to the top of its track scrolls back, wherever the pointer goes.
@@ -100,7 +74,7 @@ TEST_F(FormScroll, BarArrowsPagesAndThumbScroll)
     backend.MouseDown(window, TMouseButton::mbLeft, thumb.Left + 4, thumb.Top + 2);
     backend.MouseMove(window, thumb.Left + 200, -500);
     backend.MouseUp(window, TMouseButton::mbLeft, thumb.Left + 200, -500);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->ScrollPos().Y, 0);
     EXPECT_EQ(SelectedColor, 0x808080); // nothing below the bar heard of it
 }

@@ -2,9 +2,7 @@
 // squeezed to one pixel and back, a release far outside the window. Each test asserts what the program
 // does afterwards; none measures time.
 
-#include "demo/Unit1.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include "tests/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +14,7 @@ namespace {
 
 constexpr size_t kMiB = size_t { 1 } << 20;
 
-struct BadInput : ::testing::Test {
-    void SetUp() override
-    {
-        SelectedColor = 0x808080; // lives for the whole run, as in the program
-        app.CreateForm(&Form1);
-        Form1->Show();
-        app.ProcessMessages();
-        window = Form1->WindowId();
-    }
-    TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(window, x, y)); }
-    void Click(int x, int y)
-    {
-        backend.Click(window, TMouseButton::mbLeft, x, y);
-        app.ProcessMessages();
-    }
-    void ClickOn(const TControl* c) { Click(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2); }
-    void Key(TKey key, TShiftState shift = 0)
-    {
-        backend.Key(window, key, shift);
-        app.ProcessMessages();
-    }
+struct BadInput : MainWindow {
     // Focuses a field and replaces its text with the clipboard's, as Ctrl+A and Ctrl+V do.
     void PasteInto(TEdit* edit, const std::string& text)
     {
@@ -69,37 +47,6 @@ struct BadInput : ::testing::Test {
         EXPECT_EQ(At(swatch.Right - 2, swatch.Bottom - 2), info.Color);
         EXPECT_EQ(At(swatch.Left, swatch.Top), clBlack);
     }
-    // Every pixel of the picker, worked out from its parameters alone; returns how many are wrong.
-    int WrongPickerPixels() const
-    {
-        const TvornColorPicker& p = *Picker;
-        const int W = p.Width(), H = p.Height(), b = p.border(), s = p.Csquare(),
-                  L = LevelCount(p.colordepth());
-        const TLevelTable& t = p.ActiveLevels();
-        int wrong = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                TColor expected = clBlack;
-                const int ring = std::min({ x, y, W - 1 - x, H - 1 - y });
-                if (ring < b) {
-                    expected
-                        = (y == ring || (x == ring && y != H - 1 - ring)) ? p.borderlight() : p.borderdark();
-                } else if ((x - b) % s != 0 && (y - b) % s != 0) {
-                    int column = (x - b) / s, row = (y - b) / s;
-                    if (p.direction() == Tcolorboxdir::cbVert)
-                        std::swap(column, row);
-                    const int index = column + row * L * L;
-                    expected = t[static_cast<size_t>(index % L)] | t[static_cast<size_t>(index / L % L)] << 8
-                        | t[static_cast<size_t>(index / (L * L))] << 16;
-                }
-                wrong += At(p.Left() + x, p.Top() + y) != expected;
-            }
-        return wrong;
-    }
-
-    THeadlessBackend backend;
-    TApplication app { backend };
-    int window = 0;
 };
 
 TEST_F(BadInput, PastedMebibyteIsKeptAndAppliedOnlyWhenItConverts)
@@ -138,7 +85,7 @@ TEST_F(BadInput, TypingOntoAMebibyteAddsEachCharacter)
     PasteInto(Form1->Edit1, std::string(kMiB, '9'));
     Key(TKey::End);
     backend.Type(window, "12");
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->Edit1->Text(), std::string(kMiB, '9') + "12");
     Key(TKey::Home);
     backend.Type(window, " ");
@@ -156,7 +103,7 @@ TEST_F(BadInput, TypingAMebibyteOneCharacterAtATime)
     Key(TKey::A, ssCtrl);
     for (size_t i = 0; i < kMiB; ++i)
         backend.Type(window, std::u32string(1, U'1' + static_cast<char32_t>(i % 9)));
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Form1->Edit1->Text().size(), kMiB);
     Key(TKey::Return);
     EXPECT_EQ(Picker->border(), 4);
@@ -168,7 +115,7 @@ TEST_F(BadInput, EnterHeldDownAppliesTheFieldEachTimeAndStaysConsistent)
     PasteInto(Form1->Edit4, "3");
     for (int i = 0; i < 1000; ++i)
         backend.Key(window, TKey::Return, 0, true);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Picker->Csquare(), 5);
     EXPECT_EQ(TSize(Picker->Width(), Picker->Height()), TSize(GridSize(Picker->Grid()).Width, 5 * 8 + 9));
     EXPECT_EQ(Form1->Edit4->Text(), "3"); // Enter is no text, and the field is not rewritten
@@ -181,7 +128,7 @@ TEST_F(BadInput, EnterHeldDownAppliesTheFieldEachTimeAndStaysConsistent)
     PasteInto(Form1->Edit2, "$ff");
     for (int i = 0; i < 1000; ++i)
         backend.Key(window, TKey::Return, 0, true);
-    app.ProcessMessages();
+    app->ProcessMessages();
     EXPECT_EQ(Picker->borderlight(), 0x0000FF);
     EXPECT_EQ(WrongPickerPixels(), 0);
     ExpectAClickOnACellSelects(511);
@@ -194,11 +141,11 @@ TEST_F(BadInput, WindowSqueezedToOnePixelAndBackRepaintsEverything)
         { TSize { 1, 1 }, TSize { 0, 0 }, TSize { 1, 725 }, TSize { 700, 1 }, TSize { 100, 60 } }) {
         SCOPED_TRACE(std::to_string(squeezed.Width) + " x " + std::to_string(squeezed.Height));
         backend.Resize(window, squeezed.Width, squeezed.Height);
-        app.ProcessMessages();
+        app->ProcessMessages();
         EXPECT_EQ(
             backend.ClientSize(window), TSize(std::max(1, squeezed.Width), std::max(1, squeezed.Height)));
         backend.Resize(window, 700, 725);
-        app.ProcessMessages();
+        app->ProcessMessages();
         EXPECT_EQ(Form1->ScrollPos(), TPoint {});
         EXPECT_EQ(WrongPickerPixels(), 0);
         const TRect swatch = Form1->PaintBox1->WindowRect();
@@ -218,7 +165,7 @@ TEST_F(BadInput, ReleaseFarOutsideTheWindowSelectsNothing)
         backend.MouseDown(window, TMouseButton::mbLeft, cell.X, cell.Y);
         backend.MouseMove(window, far.X, far.Y);
         backend.MouseUp(window, TMouseButton::mbLeft, far.X, far.Y);
-        app.ProcessMessages();
+        app->ProcessMessages();
         EXPECT_EQ(SelectedColor, 0x808080);
         EXPECT_EQ(backend.CaptureWindow(), 0);
     }
