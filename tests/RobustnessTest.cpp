@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,3 +175,56 @@ TEST_F(BadInput, ReleaseFarOutsideTheWindowSelectsNothing)
 }
 
 } // namespace
+
+TEST_F(BadInput, ExtremeBoundsAndWheelCountsDoNotOverflow)
+{
+    enum class TField { Left, Top, Width, Height, All };
+    struct Case {
+        TControl* control;
+        TField field;
+        int value;
+    };
+    std::vector<Case> cases;
+    for (TControl* control : std::initializer_list<TControl*> { Form1->Edit1, Form1->PaintBox1, Form1 })
+        for (const TField field : { TField::Left, TField::Top, TField::Width, TField::Height, TField::All })
+            for (const int value : { INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1 })
+                cases.push_back({ control, field, value });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->Name() + " field " + std::to_string(static_cast<int>(c.field)) + " = "
+            + std::to_string(c.value));
+        const TRect before = c.control->BoundsRect();
+        switch (c.field) {
+        case TField::Left:
+            c.control->SetLeft(c.value);
+            break;
+        case TField::Top:
+            c.control->SetTop(c.value);
+            break;
+        case TField::Width:
+            c.control->SetWidth(c.value);
+            break;
+        case TField::Height:
+            c.control->SetHeight(c.value);
+            break;
+        case TField::All:
+            c.control->SetBounds(c.value, c.value, c.value, c.value);
+            break;
+        }
+        app->ProcessMessages();
+        // The window and the control still take input, wherever the control went.
+        for (const int notches : { INT_MAX, INT_MIN, 1 }) {
+            Wheel(notches);
+            Wheel(notches, ssShift);
+        }
+        Key(TKey::Tab);
+        Click(c.control->Left(), c.control->Top());
+        c.control->Invalidate();
+        c.control->SetBounds(before.Left, before.Top, before.Width(), before.Height());
+        Resize(700, 725);
+        app->ProcessMessages();
+        EXPECT_EQ(c.control->BoundsRect(), before);
+        EXPECT_EQ(Form1->ScrollPos(), (TPoint { 0, 0 }));
+    }
+    EXPECT_EQ(WrongPickerPixels(), 0);
+    ExpectAClickOnACellSelects(9);
+}

@@ -10,6 +10,15 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+int Clamped(int64_t v, int64_t limit)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, -limit, limit));
+}
+
+} // namespace
+
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner)
 { }
@@ -62,6 +71,10 @@ void TControl::SetParent(TWinControl* parent)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    left = Clamped(left, kMaxCoordinate);
+    top = Clamped(top, kMaxCoordinate);
+    width = Clamped(width, kMaxCoordinate);
+    height = Clamped(height, kMaxCoordinate);
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
     Invalidate();
@@ -148,8 +161,10 @@ TPoint TControl::WindowOrigin() const
 {
     if (!m_parent)
         return { 0, 0 };
+    // In 64 bits: controls nested at extreme places add up past an int; far away stays far away.
     const TPoint p = m_parent->ClientWindowOrigin();
-    return { p.X + m_left, p.Y + m_top };
+    constexpr int64_t kFar = int64_t { kMaxCoordinate } << 6;
+    return { Clamped(int64_t { p.X } + m_left, kFar), Clamped(int64_t { p.Y } + m_top, kFar) };
 }
 
 TRect TControl::WindowRect() const
@@ -162,11 +177,8 @@ TPoint TControl::WindowToClient(TPoint p) const
 {
     // In 64 bits: a captured release far outside the window stays far away instead of overflowing.
     const TPoint o = WindowOrigin();
-    const auto narrow = [](int64_t v) {
-        return static_cast<int>(
-            std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    return { narrow(int64_t { p.X } - o.X), narrow(int64_t { p.Y } - o.Y) };
+    constexpr int64_t kLimit = std::numeric_limits<int>::max();
+    return { Clamped(int64_t { p.X } - o.X, kLimit), Clamped(int64_t { p.Y } - o.Y, kLimit) };
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

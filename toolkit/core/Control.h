@@ -41,7 +41,10 @@ public:
     void SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
     void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
     /// Nothing happens for unchanged bounds; otherwise the old and the new rectangle are repainted.
+    /// Each number is kept within kMaxCoordinate of zero, so that edges never overflow.
     virtual void SetBounds(int left, int top, int width, int height);
+    /// Far beyond any screen, yet small enough that a few coordinates added up fit an int.
+    static constexpr int kMaxCoordinate = 1 << 24;
     TRect BoundsRect() const { return TRect::FromSize(m_left, m_top, m_width, m_height); }
     TRect ClientRect() const { return { 0, 0, m_width, m_height }; }
 
