@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using FormScroll = MainWindow;
@@ -93,3 +95,41 @@ TEST_F(FormScroll, TinyWindowAndBackRepaintsEverything)
 }
 
 } // namespace
+
+TEST_F(FormScroll, FocusMovedByKeyboardScrollsTheControlIntoView)
+{
+    Resize(400, 300);
+    const TRect view = Form1->ViewRect();
+    const std::vector<TWinControl*> order = Form1->TabList();
+    ASSERT_GT(order.size(), 3u);
+    bool scrolled = false;
+    for (const TShiftState shift : { TShiftState { 0 }, TShiftState { ssShift } })
+        for (size_t i = 0; i < 2 * order.size(); ++i) {
+            const TPoint before = Form1->ScrollPos();
+            const bool shown = view.Contains(Form1->ActiveControl()->WindowRect());
+            Key(TKey::Tab, shift);
+            TWinControl* focused = Form1->ActiveControl();
+            SCOPED_TRACE(focused->Name());
+            EXPECT_TRUE(view.Contains(focused->WindowRect()));
+            // Shown already: the view stays.
+            if (shown && view.Contains(TRect(focused->BoundsRect()).Offset(-before.X, -before.Y))) {
+                EXPECT_EQ(Form1->ScrollPos(), before);
+            }
+            scrolled |= Form1->ScrollPos() != before;
+        }
+    EXPECT_TRUE(scrolled);
+    // A focus set from code is shown as well.
+    Form1->SetScrollPos({ 0, 0 });
+    Form1->Edit4->SetFocus();
+    EXPECT_TRUE(view.Contains(Form1->Edit4->WindowRect()));
+
+    // A click on a field that only partly shows leaves the view where it is.
+    Form1->SetScrollPos({ 100, 0 });
+    app->ProcessMessages();
+    const TRect partly = Form1->Edit1->WindowRect();
+    ASSERT_FALSE(view.Contains(partly));
+    ASSERT_TRUE(view.Intersects(partly));
+    Click(partly.Left + 2, partly.Top + 2);
+    EXPECT_EQ(Form1->ActiveControl(), Form1->Edit1);
+    EXPECT_EQ(Form1->ScrollPos(), (TPoint { 100, 0 }));
+}

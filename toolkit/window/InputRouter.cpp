@@ -86,8 +86,11 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     if (button == TMouseButton::mbLeft) {
         SetCapture((target->ControlStyle() & csCaptureMouse) ? target : nullptr);
         // Clicking a focusable control focuses it; windowless ones leave the focus where it was.
-        if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &m_form && w->CanFocus())
+        if (auto* w = dynamic_cast<TWinControl*>(target); w && w != &m_form && w->CanFocus()) {
+            m_focusByClick = true;
             w->SetFocus();
+            m_focusByClick = false;
+        }
         if (!alive)
             return;
     }
@@ -185,11 +188,17 @@ void TInputRouter::SetActiveControl(TWinControl* control)
         return;
     if (control && (control->Host() != &m_form || control == &m_form || !control->CanFocus()))
         return;
+    const bool byClick = m_focusByClick;
     TWinControl* old = std::exchange(m_active, control);
     if (old)
         old->DoExit();
-    if (control && m_active == control)
-        control->DoEnter();
+    if (!control || m_active != control)
+        return;
+    const TControlGuard alive(control);
+    control->DoEnter();
+    // What the keyboard reaches must be seen, or the user types blind.
+    if (alive && m_active == control && !byClick)
+        m_form.Scroller().ScrollIntoView(control->WindowRect());
 }
 
 std::vector<TWinControl*> TInputRouter::TabList() const

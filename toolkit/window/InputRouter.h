@@ -32,7 +32,8 @@ public:
     void DispatchChar(char32_t ch);
 
     TWinControl* ActiveControl() const { return m_active; }
-    /// Moves the focus; DoExit of the old control and DoEnter of the new run in that order.
+    /// Moves the focus; DoExit of the old control and DoEnter of the new run in that order. Unless
+    /// a click moved it, the view scrolls to show the new focused control.
     void SetActiveControl(TWinControl* control);
     /// Moves the focus to the next (or previous) focusable control in tab order.
     void SelectNext(bool forward);
@@ -57,4 +58,5 @@ private:
     TControl* m_capture = nullptr;
     TWinControl* m_active = nullptr;
     std::optional<TCursor> m_cursor; // the shape last shown, none when another may have changed it
+    bool m_focusByClick = false; // a press focuses what it lands on: the view stays where it is
 };

@@ -111,3 +111,21 @@ void TScroller::Wheel(TPoint notches, TShiftState shift)
     constexpr int kMax = std::numeric_limits<int>::max();
     SetPos({ Clamped(m_pos.X - dx * step, 0, kMax), Clamped(m_pos.Y - dy * step, 0, kMax) });
 }
+
+void TScroller::ScrollIntoView(const TRect& rect)
+{
+    Refresh();
+    const TRect& view = m_bars.View;
+    // How far the view must move along one axis: the far edge first, then the near edge wins.
+    const auto shift = [](int64_t lo, int64_t hi, int64_t viewLo, int64_t viewHi) {
+        int64_t d = 0;
+        if (hi > viewHi)
+            d = hi - viewHi;
+        if (lo - d < viewLo)
+            d = lo - viewLo;
+        return d;
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    SetPos({ Clamped(m_pos.X + shift(rect.Left, rect.Right, view.Left, view.Right), 0, kMax),
+        Clamped(m_pos.Y + shift(rect.Top, rect.Bottom, view.Top, view.Bottom), 0, kMax) });
+}

@@ -33,6 +33,9 @@ public:
     void EndDrag() { m_drag.reset(); }
     /// The wheel turned `notches` (x sideways, y away from the user).
     void Wheel(TPoint notches, TShiftState shift);
+    /// Scrolls as little as brings `rect` (window coordinates) into the view; its top-left wins
+    /// when it is larger than the view.
+    void ScrollIntoView(const TRect& rect);
 
     /// Draws the bars as far as they lie inside the canvas's clip.
     void Paint(TCanvas& canvas) const { ScrollBars::Paint(canvas, m_bars, m_pos); }
