@@ -149,6 +149,43 @@ TEST(CanvasClip, ClipIsCutToTheSurface)
     EXPECT_EQ(t.canvas.Pixel(1, 1), t.Ink('o'));
 }
 
+TEST(CanvasStateSaver, RestoresClipAndOriginHoweverTheScopeChangedThem)
+{
+    struct Case {
+        TPoint origin; // set inside the scope, or kept when equal to the outer one
+        TRect clip;
+        const char* what;
+    };
+    const TPoint outerOrigin { 1, 1 };
+    const TRect outerClip { 1, 1, 4, 3 };
+    const Case cases[] = {
+        { { 3, 0 }, outerClip, "origin moved" },
+        { outerOrigin, { 0, 0, 6, 4 }, "clip widened" },
+        { { 0, 2 }, { 4, 0, 6, 1 }, "both changed" },
+        { { -100, -100 }, {}, "clip emptied, origin far away" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAsciiCanvas t(6, 4);
+        t.canvas.Bind(TSurface { t.w, t.h, t.w, t.pixels.data() }, outerOrigin, outerClip);
+        {
+            const TCanvasStateSaver saver(t.canvas);
+            t.canvas.SetOrigin(c.origin);
+            t.canvas.SetClip(c.clip);
+        }
+        EXPECT_EQ(t.canvas.Origin(), outerOrigin);
+        EXPECT_EQ(t.canvas.Clip(), outerClip);
+        // Drawing after the scope lands where it did before it.
+        t.canvas.Brush().SetColor(t.Ink('o'));
+        t.canvas.FillRect({ 0, 0, 100, 100 });
+        EXPECT_EQ(t.Picture(),
+            "......\n"
+            ".ooo..\n"
+            ".ooo..\n"
+            "......\n");
+    }
+}
+
 TEST(CanvasColor, SystemColorsResolveAndPlainColorsPassUnchanged)
 {
     EXPECT_EQ(ColorToRGB(clBtnFace), 0xC0C0C0);

@@ -1,0 +1,278 @@
+// The form's mechanisms that the demo window does not reach: the left-button capture, the order in
+// which windowed and windowless controls paint and take the mouse, key preview, how a run of quick
+// presses pairs into double clicks, and drawing at once after a move.
+
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/backend/headless/HeadlessBackend.h"
+#include "toolkit/window/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down the mouse input it receives, in its own coordinates.
+template <class Base> class TRecorder : public Base {
+public:
+    explicit TRecorder(TComponent* owner)
+        : Base(owner)
+    { }
+    void MouseDown(TMouseButton b, TShiftState s, int x, int y) override { Note("down", b, s, x, y); }
+    void MouseUp(TMouseButton b, TShiftState s, int x, int y) override { Note("up", b, s, x, y); }
+    void MouseMove(TShiftState, int x, int y) override { Log.push_back(Where("move", x, y)); }
+    void DblClick() override { Log.push_back(this->Name() + " dblclick"); }
+    std::vector<std::string> Log;
+
+private:
+    std::string Where(const char* what, int x, int y) const
+    {
+        return this->Name() + " " + what + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+    void Note(const char* what, TMouseButton b, TShiftState s, int x, int y)
+    {
+        static const char* const names[] = { "left", "right", "middle" };
+        Log.push_back(
+            Where(what, x, y) + " " + names[static_cast<int>(b)] + ((s & ssDouble) ? " double" : ""));
+    }
+};
+
+// A windowed one writes down the characters it receives as well.
+class TWindowedRecorder : public TRecorder<TWinControl> {
+public:
+    using TRecorder::TRecorder;
+    void KeyPress(char32_t& key) override
+    {
+        Log.push_back(Name() + " key " + std::string(1, static_cast<char>(key)));
+    }
+};
+using TWindowlessRecorder = TRecorder<TGraphicControl>;
+
+struct FormMechanisms : ::testing::Test {
+    template <class T> T& Add(const char* name, TRect bounds, TWinControl* parent = nullptr)
+    {
+        auto* c = new T(&form);
+        c->SetName(name);
+        c->SetParent(parent ? parent : &form);
+        c->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return *c;
+    }
+    void Show()
+    {
+        form.SetBounds(0, 0, 300, 200);
+        form.Show();
+        app.ProcessMessages();
+    }
+    int Window() const { return form.WindowId(); }
+    TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(Window(), x, y)); }
+
+    THeadlessBackend backend;
+    TApplication app { backend };
+    TForm& form = app.CreateForm<TForm>();
+};
+
+TEST_F(FormMechanisms, LeftReleaseEndsTheCaptureWhereverItHappens)
+{
+    auto& a = Add<TWindowlessRecorder>("a", TRect::FromSize(10, 10, 50, 50));
+    auto& b = Add<TWindowedRecorder>("b", TRect::FromSize(100, 10, 50, 50));
+    Show();
+    struct Case {
+        TMouseButton button;
+        TPoint release; // window coordinates; the press is at (20, 20), inside a
+        std::vector<std::string> a, b;
+    };
+    using L = std::vector<std::string>;
+    const Case cases[] = {
+        { TMouseButton::mbLeft, { 30, 30 }, L { "a down 10,10 left", "a up 20,20 left" },
+            L { "b move 20,10" } },
+        { TMouseButton::mbLeft, { 120, 20 }, L { "a down 10,10 left", "a up 110,10 left" },
+            L { "b move 20,10" } },
+        { TMouseButton::mbLeft, { -50, 900 }, L { "a down 10,10 left", "a up -60,890 left" },
+            L { "b move 20,10" } },
+        // Only the left button captures: the release goes to what is under the pointer.
+        { TMouseButton::mbRight, { 120, 20 }, L { "a down 10,10 right" },
+            L { "b up 20,10 right", "b move 20,10" } },
+        { TMouseButton::mbMiddle, { 120, 20 }, L { "a down 10,10 middle" },
+            L { "b up 20,10 middle", "b move 20,10" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.back());
+        a.Log.clear();
+        b.Log.clear();
+        backend.MouseDown(Window(), c.button, 20, 20);
+        backend.MouseUp(Window(), c.button, c.release.X, c.release.Y);
+        backend.MouseMove(Window(), 120, 20); // over b: after the release, nothing holds the mouse
+        app.ProcessMessages();
+        EXPECT_EQ(a.Log, c.a);
+        EXPECT_EQ(b.Log, c.b);
+        EXPECT_EQ(backend.CaptureWindow(), 0);
+    }
+}
+
+TEST_F(FormMechanisms, WindowedControlsPaintAndTakeTheMouseAboveWindowlessOnes)
+{
+    struct Case {
+        bool windowlessFirst; // created, and so stacked, before the windowed one
+        bool windowedVisible;
+        TColor overlap; // the colour where the two meet
+        const char* hit; // who gets a press there
+    };
+    const Case cases[] = {
+        { true, true, clLime, "windowed" },
+        { false, true, clLime, "windowed" },
+        { false, false, clRed, "windowless" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.windowlessFirst ? "windowless first" : "windowed first")
+            + (c.windowedVisible ? "" : ", windowed hidden"));
+        const TRect left = TRect::FromSize(10, 10, 60, 40), right = TRect::FromSize(40, 20, 60, 40);
+        TPaintBox* windowless = nullptr;
+        const auto addWindowless = [&] {
+            windowless = &Add<TPaintBox>("windowless", left);
+            windowless->OnPaint = [&windowless](TObject*) {
+                windowless->Canvas().Brush().SetColor(clRed);
+                windowless->Canvas().FillRect(windowless->ClientRect());
+            };
+        };
+        if (c.windowlessFirst)
+            addWindowless();
+        auto& windowed = Add<TWindowedRecorder>("windowed", right);
+        windowed.SetColor(clLime);
+        if (!c.windowlessFirst)
+            addWindowless();
+        int windowlessPresses = 0;
+        windowless->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++windowlessPresses; };
+        windowed.SetVisible(c.windowedVisible);
+        Show();
+        form.Invalidate();
+        app.ProcessMessages();
+
+        EXPECT_EQ(At(50, 30), c.overlap);
+        EXPECT_EQ(At(15, 15), clRed);
+        backend.Click(Window(), TMouseButton::mbLeft, 50, 30);
+        app.ProcessMessages();
+        EXPECT_EQ(windowlessPresses == 1 ? "windowless" : "windowed", std::string(c.hit));
+
+        delete windowless;
+        delete &windowed;
+    }
+}
+
+TEST_F(FormMechanisms, KeyPreviewDecidesWhetherTheFormSeesCharactersFirst)
+{
+    auto& focused = Add<TWindowedRecorder>("focused", TRect::FromSize(10, 10, 50, 20));
+    Show();
+    focused.SetFocus();
+    enum class TFormDoes { Nothing, Clears, Changes };
+    struct Case {
+        bool preview;
+        TFormDoes does;
+        bool formSees;
+        std::vector<std::string> control;
+    };
+    using L = std::vector<std::string>;
+    const Case cases[] = {
+        { false, TFormDoes::Clears, false, L { "focused key a" } },
+        { false, TFormDoes::Changes, false, L { "focused key a" } },
+        { true, TFormDoes::Nothing, true, L { "focused key a" } },
+        { true, TFormDoes::Clears, true, L {} },
+        { true, TFormDoes::Changes, true, L { "focused key Z" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.preview) + " " + std::to_string(static_cast<int>(c.does)));
+        focused.Log.clear();
+        bool formSaw = false;
+        form.SetKeyPreview(c.preview);
+        form.OnKeyPress = [&](TObject*, char32_t& key) {
+            formSaw = true;
+            if (c.does == TFormDoes::Clears)
+                key = 0;
+            else if (c.does == TFormDoes::Changes)
+                key = U'Z';
+        };
+        backend.Type(Window(), "a");
+        app.ProcessMessages();
+        EXPECT_EQ(formSaw, c.formSees);
+        EXPECT_EQ(focused.Log, c.control);
+    }
+}
+
+TEST_F(FormMechanisms, QuickPressesPairUpIntoDoubleClicks)
+{
+    auto& paired = Add<TWindowlessRecorder>("c", TRect::FromSize(10, 10, 50, 50));
+    auto& single = Add<TWindowlessRecorder>("s", TRect::FromSize(100, 10, 50, 50));
+    single.SetControlStyle(single.ControlStyle() & ~uint32_t { csDoubleClicks });
+    Show();
+    struct Case {
+        TControl* target;
+        int clicks; // the count the window system gives the press
+        std::vector<std::string> log;
+    };
+    using L = std::vector<std::string>;
+    const Case cases[] = {
+        { &paired, 1, L { "c down 5,5 left" } }, { &paired, 2, L { "c dblclick", "c down 5,5 left double" } },
+        { &paired, 3, L { "c down 5,5 left" } }, // a third quick press is a single one again
+        { &paired, 4, L { "c dblclick", "c down 5,5 left double" } }, { &paired, 5, L { "c down 5,5 left" } },
+        { &single, 2, L { "s down 5,5 left" } }, // a control that wants no double clicks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target->Name() + " " + std::to_string(c.clicks));
+        paired.Log.clear();
+        single.Log.clear();
+        backend.MouseDown(
+            Window(), TMouseButton::mbLeft, c.target->Left() + 5, c.target->Top() + 5, 0, c.clicks);
+        app.ProcessMessages();
+        EXPECT_EQ(static_cast<TWindowlessRecorder*>(c.target)->Log, c.log);
+        backend.MouseUp(Window(), TMouseButton::mbLeft, c.target->Left() + 5, c.target->Top() + 5);
+        app.ProcessMessages();
+    }
+}
+
+TEST_F(FormMechanisms, DrawingAtOnceAfterAMoveGoesToTheNewPlaceOnly)
+{
+    auto& panel = Add<TWinControl>("panel", TRect::FromSize(0, 0, 300, 200));
+    auto& box = Add<TPaintBox>("box", TRect::FromSize(10, 10, 20, 20), &panel);
+    auto& button = Add<TButton>("button", TRect::FromSize(250, 170, 40, 20));
+    Show();
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        TRect now; // the box's place in the window afterwards
+    };
+    const Case cases[] = {
+        { "moved right", [&] { box.SetLeft(60); }, TRect::FromSize(60, 10, 20, 20) },
+        { "moved and grown", [&] { box.SetBounds(10, 60, 30, 30); }, TRect::FromSize(10, 60, 30, 30) },
+        { "its parent moved", [&] { panel.SetLeft(100); }, TRect::FromSize(110, 10, 20, 20) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.SetLeft(0);
+        box.SetBounds(10, 10, 20, 20);
+        app.ProcessMessages();
+        const TRect before = box.WindowRect();
+        std::vector<TColor> oldPlace, newPlace;
+        button.OnClick = [&](TObject*) {
+            box.Canvas().Brush().SetColor(clBlue); // once before the move: the canvas knows the old place
+            box.Canvas().FillRect(box.ClientRect());
+            c.move();
+            box.Canvas().Brush().SetColor(clRed);
+            box.Canvas().FillRect(box.ClientRect());
+            oldPlace = { At(before.Left, before.Top), At(before.Right - 1, before.Bottom - 1) };
+            newPlace = { At(c.now.Left, c.now.Top), At(c.now.Right - 1, c.now.Bottom - 1) };
+        };
+        backend.ClearPresented(Window());
+        backend.Click(Window(), TMouseButton::mbLeft, 260, 180);
+        app.ProcessMessages();
+        EXPECT_EQ(oldPlace, (std::vector<TColor> { clBlue, clBlue }));
+        EXPECT_EQ(newPlace, (std::vector<TColor> { clRed, clRed }));
+        bool presented = false;
+        for (const TRect& r : backend.PresentedRects(Window()))
+            presented |= r.Contains(c.now);
+        EXPECT_TRUE(presented);
+    }
+}
+
+} // namespace
