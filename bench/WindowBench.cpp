@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,39 @@ void TypeOneCharacter(benchmark::State& state)
     state.counters["chars"] = static_cast<double>(length);
 }
 BENCHMARK(TypeOneCharacter)->Arg(10)->Arg(1 << 20)->UseManualTime();
+
+// The picker turned from horizontal to vertical and back by its speed buttons, as a user does it:
+// the pixels handed to the backend per turn against the pixels that really changed on screen.
+void DirectionToggle(benchmark::State& state)
+{
+    TForm1Window window;
+    const TSurface& surface = Form1->Surface();
+    const auto press = [&](const TControl* button) {
+        window.backend.Click(window.Id(), TMouseButton::mbLeft, button->Left() + 5, button->Top() + 5);
+        window.app.ProcessMessages();
+    };
+    const std::vector<uint32_t> before(surface.Pixels, surface.Pixels + surface.Height * surface.Stride);
+    press(Form1->SpeedButton2);
+    if (Picker->direction() != Tcolorboxdir::cbVert) {
+        state.SkipWithError("the vertical button did not turn the picker");
+        return;
+    }
+    const int64_t presented = window.PresentedPixels();
+    int64_t changed = 0;
+    for (int y = 0; y < surface.Height; ++y)
+        for (int x = 0; x < surface.Width; ++x) {
+            const size_t at = static_cast<size_t>(y * surface.Stride + x);
+            changed += before[at] != surface.Pixels[at];
+        }
+    for (auto _ : state) {
+        press(Form1->SpeedButton1);
+        press(Form1->SpeedButton2);
+        window.backend.ClearPresented(window.Id());
+    }
+    state.counters["presented_pixels"] = static_cast<double>(presented);
+    state.counters["changed_pixels"] = static_cast<double>(changed);
+}
+BENCHMARK(DirectionToggle);
 
 void FillWindow(benchmark::State& state)
 {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -241,6 +243,39 @@ TEST_F(Form1Test, VerticalTwiceStaysDown)
     EXPECT_EQ(At(10 + 5, 10 + 15), 0x000050); // the second cell of the first column
     ClickOn(Form1->SpeedButton1);
     EXPECT_EQ(Picker->BoundsRect(), TRect::FromSize(10, 10, 649, 89));
+}
+
+TEST_F(Form1Test, TurningThePickerRepaintsItsOldAndNewPlaceOnly)
+{
+    struct Case {
+        TControl* button;
+        TRect now;
+        TPoint left; // a point of the old place only
+    };
+    const Case cases[] = {
+        { Form1->SpeedButton2, TRect::FromSize(10, 10, 89, 649), { 300, 50 } },
+        { Form1->SpeedButton1, TRect::FromSize(10, 10, 649, 89), { 50, 300 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->Name());
+        backend.ClearPresented(window);
+        ClickOn(c.button);
+        ASSERT_EQ(Picker->BoundsRect(), c.now);
+        // Not the square around both: the two places and the speed buttons, each once.
+        int64_t presented = 0;
+        for (const TRect& r : backend.PresentedRects(window))
+            presented += int64_t { r.Width() } * r.Height();
+        const int64_t places = 2 * 649 * 89 - 89 * 89, buttons = 2 * 97 * 33;
+        EXPECT_LE(presented * 4, (places + buttons) * TUpdateRegion::kMergeQuarters); // neighbours may merge
+        EXPECT_GE(presented, places);
+        EXPECT_EQ(At(c.left.X, c.left.Y), clSilver);
+        // What is on screen is what a full repaint draws.
+        const std::vector<uint32_t> shown = backend.WindowState(window).Pixels;
+        Form1->Invalidate();
+        app->ProcessMessages();
+        EXPECT_TRUE(backend.WindowState(window).Pixels == shown);
+        EXPECT_EQ(WrongPickerPixels(), 0);
+    }
 }
 
 TEST_F(Form1Test, OwnPaletteAndBack)

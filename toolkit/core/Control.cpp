@@ -77,13 +77,14 @@ void TControl::SetBounds(int left, int top, int width, int height)
     height = Clamped(height, kMaxCoordinate);
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
-    Invalidate();
+    if (m_visible && m_parent && m_parent->HandleAllocated() && !Destroying())
+        if (WindowHost* host = Host())
+            host->ControlMoving(this);
     m_left = left;
     m_top = top;
     m_width = width;
     m_height = height;
     GeometryChanged();
-    Invalidate();
 }
 
 void TControl::SetVisible(bool visible)

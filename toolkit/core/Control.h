@@ -40,7 +40,8 @@ public:
     void SetTop(int top) { SetBounds(m_left, top, m_width, m_height); }
     void SetWidth(int width) { SetBounds(m_left, m_top, width, m_height); }
     void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
-    /// Nothing happens for unchanged bounds; otherwise the old and the new rectangle are repainted.
+    /// Nothing happens for unchanged bounds; otherwise the old and the new rectangle are repainted
+    /// at the next paint cycle (the new one as it is by then).
     /// Each number is kept within kMaxCoordinate of zero, so that edges never overflow.
     virtual void SetBounds(int left, int top, int width, int height);
     /// Far beyond any screen, yet small enough that a few coordinates added up fit an int.

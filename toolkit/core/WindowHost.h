@@ -30,6 +30,9 @@ public:
     virtual uint64_t GeometryEpoch() const = 0;
     /// A control moved, was shown or hidden, or changed parent.
     virtual void GeometryChanged() = 0;
+    /// A shown control's bounds are about to change: the next paint cycle repaints the place it
+    /// has now and the place it has then, not the places it passes through on the way.
+    virtual void ControlMoving(TControl* control) = 0;
 
     /// A control is going away or can no longer take input: drop the capture and focus it holds.
     virtual void ControlRemoved(TControl* control) = 0;

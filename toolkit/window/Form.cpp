@@ -174,6 +174,35 @@ void TForm::CaptureMouse(bool on)
         Backend().CaptureMouse(m_window, on);
 }
 
+namespace {
+
+bool IsOrIsInside(const TControl* c, const TControl* ancestor)
+{
+    for (; c; c = c->Parent())
+        if (c == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TForm::ControlMoving(TControl* control)
+{
+    // Only the first place counts: it is the one on screen.
+    for (const TMove& m : m_moved)
+        if (m.Control == control)
+            return;
+    m_moved.push_back({ control, control->WindowRect() });
+}
+
+void TForm::AddMoves()
+{
+    for (const TMove& m : std::exchange(m_moved, {})) {
+        InvalidateWindowRect(m.Was);
+        m.Control->Invalidate();
+    }
+}
+
 void TForm::ShowCursor(TCursor cursor)
 {
     if (m_window)
@@ -182,15 +211,20 @@ void TForm::ShowCursor(TCursor cursor)
 
 void TForm::ControlRemoved(TControl* control)
 {
+    // Where it was shown is repainted; where it went it is no longer shown.
+    std::erase_if(m_moved, [this, control](const TMove& m) {
+        if (!IsOrIsInside(m.Control, control))
+            return false;
+        InvalidateWindowRect(m.Was);
+        return true;
+    });
     m_input.ControlRemoved(control);
     // Its timers, and those of the controls inside it, stop with it.
     std::erase_if(m_timers, [control](const TOwnedTimer& t) {
-        for (const TControl* c = t.Owner; c; c = c->Parent())
-            if (c == control) {
-                Application->KillTimer(t.Id);
-                return true;
-            }
-        return false;
+        if (!IsOrIsInside(t.Owner, control))
+            return false;
+        Application->KillTimer(t.Id);
+        return true;
     });
 }
 
@@ -310,9 +344,11 @@ void TForm::GeometryChanged()
 void TForm::PaintUpdateRegion()
 {
     if (!m_window || !Visible()) {
+        m_moved.clear();
         m_updateRegion.Clear();
         return;
     }
+    AddMoves();
     m_scroller.Refresh(); // when the bars come or go, the whole window is marked
     const std::vector<TRect> region = m_updateRegion.Take();
     const ScrollBars::TLayout& bars = m_scroller.Layout();

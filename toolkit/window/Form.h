@@ -102,10 +102,15 @@ public:
     /// Gives a character to the window's key preview, then to the focused control.
     void DispatchChar(char32_t ch) { m_input.DispatchChar(ch); }
 
-    /// Whether anything waits to be repainted.
-    bool HasUpdateRegion() const { return !m_updateRegion.Empty(); }
-    /// The rectangles waiting to be repainted, in window coordinates.
-    const std::vector<TRect>& UpdateRegion() const { return m_updateRegion.Rects(); }
+    /// Whether anything waits to be repainted, controls that moved included.
+    bool HasUpdateRegion() const { return !m_updateRegion.Empty() || !m_moved.empty(); }
+    /// The rectangles waiting to be repainted, in window coordinates, the old and new places of
+    /// the controls that moved since the last paint cycle included.
+    const std::vector<TRect>& UpdateRegion()
+    {
+        AddMoves();
+        return m_updateRegion.Rects();
+    }
     /// Erases and repaints the update region, then presents what changed.
     void PaintUpdateRegion();
     /// Ends drawing done at once during an event and presents it.
@@ -121,6 +126,7 @@ public:
     TRect BeginImmediate(const TRect& rect) override;
     uint64_t GeometryEpoch() const override { return m_epoch; }
     void GeometryChanged() override;
+    void ControlMoving(TControl* control) override;
     void ControlRemoved(TControl* control) override;
     TWinControl* FocusedControl() const override { return ActiveControl(); }
     bool WindowActive() const override { return m_windowActive; }
@@ -144,6 +150,12 @@ private:
         int Id;
         TControl* Owner;
     };
+    struct TMove {
+        TControl* Control;
+        TRect Was; // its window rectangle at the last paint cycle
+    };
+    /// Adds the old and the new place of every control that moved to the update region.
+    void AddMoves();
     void CreateWindow();
     /// The window gained or lost the keyboard focus: the focused control hears of a change.
     void SetWindowActive(bool active);
@@ -163,6 +175,7 @@ private:
     TUpdateRegion m_presentRegion;
     uint64_t m_epoch = 1;
     std::vector<TOwnedTimer> m_timers;
+    std::vector<TMove> m_moved;
     TInputRouter m_input { *this };
     TScroller m_scroller { *this };
 };

@@ -2,10 +2,13 @@
 
 #include "toolkit/graphics/Geometry.h"
 
+#include <cstddef>
 #include <vector>
 
-/// A set of window rectangles still to be painted or presented. Overlapping rectangles merge, so
-/// an area is handled once per cycle.
+/// A set of window rectangles still to be painted or presented, kept disjoint so an area is
+/// handled once per cycle. Two rectangles become their bounding box only when it is not much
+/// larger than what they cover: a control that moves or turns (a wide strip becoming a tall one)
+/// repaints its old and its new place, not the square around both.
 class TUpdateRegion {
 public:
     /// Adds r; an empty rectangle is ignored, one inside the region changes nothing.
@@ -16,6 +19,21 @@ public:
     /// The rectangles, leaving the region empty.
     std::vector<TRect> Take();
 
+    /// Two rectangles merge when their bounding box is at most this many quarters of the pixels
+    /// they cover together. Each rectangle costs a paint pass and a present request of its own,
+    /// worth a few pixels; a quarter more pixels is cheaper than a second pass, four times more is not.
+    static constexpr int64_t kMergeQuarters = 5;
+    /// More rectangles than this and the closest ones merge whatever they cost: past a handful a
+    /// request per rectangle costs more than the pixels saved.
+    static constexpr size_t kMaxRects = 16;
+
 private:
+    /// Adds r, already known not to be covered, to a region it may overlap.
+    void Insert(TRect r);
+    /// Whether `box` overlaps a rectangle of the region without holding all of it.
+    bool CutsAcross(const TRect& box) const;
+    /// Merges the pair that wastes the fewest pixels, absorbing whatever the box then overlaps.
+    void MergeClosestPair();
+
     std::vector<TRect> m_rects;
 };
