@@ -68,6 +68,36 @@ TEST(Form1Placement, CentringIsRaisedToZeroOnASmallScreen)
     EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Top, (800 - 725) / 2);
 }
 
+TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
+{
+    struct Case {
+        TRect frame; // left, top, right, bottom widths
+        TSize client;
+    };
+    const Case cases[] = {
+        { { 1, 20, 1, 5 }, { 698, 700 } }, // a typical title bar and border
+        { {}, { 700, 725 } }, // no window manager
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame.Top);
+        THeadlessBackend backend;
+        backend.SetFrameExtents(c.frame);
+        TApplication app(backend);
+        app.CreateForm(&Form1);
+        Form1->Show();
+        app.ProcessMessages();
+        const auto& state = backend.WindowState(Form1->WindowId());
+        // The window manager puts the frame where the client was asked to be: the outer rectangle.
+        EXPECT_EQ(state.Params.Left, (1280 - 700) / 2);
+        EXPECT_EQ(state.Params.Top, (1024 - 725) / 2);
+        EXPECT_EQ(state.FirstShownSize, c.client); // already so when first shown: nothing jumps
+        EXPECT_EQ(TSize(state.Width, state.Height), c.client);
+        EXPECT_EQ(TSize(Form1->Width(), Form1->Height()), TSize(700, 725));
+        EXPECT_FALSE(Form1->ScrollBarLayout().Horizontal);
+        EXPECT_FALSE(Form1->ScrollBarLayout().Vertical);
+    }
+}
+
 TEST_F(Form1Test, ReleaseOnACellRepaintsOnlyTheSwatch)
 {
     backend.ClearPresented(window);

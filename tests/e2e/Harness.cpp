@@ -279,6 +279,43 @@ TXvfb::~TXvfb()
         Stop(m_pid);
 }
 
+TWindowManager::TWindowManager(const std::string& display)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        throw std::runtime_error("cannot connect to the X server " + display);
+    m_pid = Spawn(TArgv({ "openbox", "--sm-disable" }), TChildEnv(display), "", "");
+    // Managing once it names its check window on the root, as EWMH clients look for it.
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const double end = NowMs() + 10000;
+    bool running = false;
+    while (!running && NowMs() < end && !Reap(m_pid, 0)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        running = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                      &count, &after, &data)
+                == Success
+            && count == 1;
+        XFree(data);
+        if (!running)
+            std::this_thread::sleep_for(kPoll);
+    }
+    XCloseDisplay(x);
+    if (!running) {
+        Stop(m_pid);
+        throw std::runtime_error("openbox did not start (is the openbox package installed?)");
+    }
+}
+
+TWindowManager::~TWindowManager()
+{
+    kill(m_pid, SIGTERM);
+    if (!Reap(m_pid, 3000))
+        Stop(m_pid);
+}
+
 TProgram::TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args)
     : m_display(display)
     , m_dir(MakeTempDir())
@@ -344,6 +381,26 @@ TGeometry TProgram::Geometry(TWindowId window)
     XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &g.X, &g.Y, &child);
     g.Width = a.width;
     g.Height = a.height;
+    g.Title = WindowTitle(x, window);
+    return g;
+}
+
+TGeometry TProgram::OuterGeometry(TWindowId window)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    // The root's child that holds the window: the frame when a manager reparented it.
+    Window outer = window;
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, outer, &root, &parent, &children, &count))
+            return {};
+        XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = parent;
+    }
+    TGeometry g = Geometry(outer);
     g.Title = WindowTitle(x, window);
     return g;
 }
@@ -527,6 +584,22 @@ void TProgram::Close(TWindowId window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x, window, False, NoEventMask, &event);
+    Sync();
+}
+
+void TProgram::CloseThroughManager(TWindowId window)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    if (!window)
+        window = m_lastWindow;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // from a pager or task bar, which speaks for the user
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     Sync();
 }
 

@@ -32,6 +32,20 @@ private:
     std::string m_display;
 };
 
+/// A real window manager (openbox) on a display, running once its EWMH support is announced;
+/// stopped by PID.
+class TWindowManager {
+public:
+    /// Starts it and waits until it manages the screen; throws std::runtime_error otherwise.
+    explicit TWindowManager(const std::string& display);
+    ~TWindowManager();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
 enum class TButton { Left = 1, Middle = 2, Right = 3 };
 
 struct TGeometry {
@@ -57,6 +71,8 @@ public:
     TWindowId WaitForWindow(const std::string& title, int timeoutMs = 5000);
     /// Where the window's client area is on the screen, its size and title.
     TGeometry Geometry(TWindowId window);
+    /// The outer rectangle: the window manager's frame around the window, or the window itself.
+    TGeometry OuterGeometry(TWindowId window);
     /// A window property of 32-bit items, empty when unset.
     std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
@@ -77,6 +93,8 @@ public:
     void Type(const std::string& text);
     /// Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.
     void Close(TWindowId window = 0);
+    /// Asks the window manager to close the window, as a task bar does: _NET_CLOSE_WINDOW.
+    void CloseThroughManager(TWindowId window = 0);
 
     /// The exit status (128 + signal when killed), or nullopt when still running after the timeout.
     std::optional<int> WaitExit(int timeoutMs = 5000);

@@ -77,7 +77,8 @@ public:
     virtual void ShowWindow(int window, bool visible) = 0;
     /// Changes the window's title.
     virtual void SetWindowTitle(int window, const std::string& title) = 0;
-    /// Widths of the frame the window system draws around the client area, once known; zeros when none.
+    /// Widths of the frame the window system draws around the client area; zeros when none. For a
+    /// window not shown yet a backend may ask the window manager and wait briefly for the answer.
     virtual TRect FrameExtents(int window) = 0;
     /// Asks for a new client size in pixels; a Resize event tells when it took effect.
     virtual void SetClientSize(int window, int width, int height) = 0;

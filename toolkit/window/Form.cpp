@@ -127,17 +127,19 @@ void TForm::Show()
         CreateWindow();
     if (Visible())
         return;
-    TControl::SetVisible(true);
-    backend.ShowWindow(m_window, true);
-    // The outer size includes the frame, once the window system tells how wide it is.
+    // The form's size is its outer size, frame included: the client is made smaller before the
+    // window is first mapped, so the controls never jump and no scroll bar flashes.
     if (first) {
         const TRect frame = backend.FrameExtents(m_window);
         const int frameWidth = frame.Left + frame.Right, frameHeight = frame.Top + frame.Bottom;
         if (frameWidth > 0 || frameHeight > 0) {
-            backend.SetClientSize(m_window, Width() - frameWidth, Height() - frameHeight);
+            backend.SetClientSize(
+                m_window, std::max(1, Width() - frameWidth), std::max(1, Height() - frameHeight));
             m_surface = backend.Surface(m_window);
         }
     }
+    TControl::SetVisible(true);
+    backend.ShowWindow(m_window, true);
     GeometryChanged();
     InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
     if (first) {

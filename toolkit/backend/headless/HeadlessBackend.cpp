@@ -37,7 +37,10 @@ void THeadlessBackend::DestroyWindow(int window)
 
 void THeadlessBackend::ShowWindow(int window, bool visible)
 {
-    m_windows.at(window).Visible = visible;
+    Window& w = m_windows.at(window);
+    if (visible && w.FirstShownSize == TSize {})
+        w.FirstShownSize = { w.Width, w.Height };
+    w.Visible = visible;
 }
 
 void THeadlessBackend::SetWindowTitle(int window, const std::string& title)
@@ -47,7 +50,9 @@ void THeadlessBackend::SetWindowTitle(int window, const std::string& title)
 
 TRect THeadlessBackend::FrameExtents(int window)
 {
-    return m_windows.at(window).Visible ? m_frame : TRect {};
+    // Known before the first showing, as from a window manager that answers a request for them.
+    m_windows.at(window);
+    return m_frame;
 }
 
 void THeadlessBackend::SetClientSize(int window, int width, int height)

@@ -23,6 +23,7 @@ public:
         std::vector<uint32_t> Icon; ///< 0xAARRGGBB, as given at creation
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
+        TSize FirstShownSize; ///< the client size when the window was first shown
     };
 
     /// No windows, an empty queue and clipboard.
@@ -56,7 +57,8 @@ public:
     // application next handles events.
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
-    /// Frame widths this backend reports for new windows (none by default, like X without a window manager).
+    /// Frame widths this backend reports for every window, shown or not (none by default, like X
+    /// without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
     /// A button goes down; `clicks` 2 is the second press of a double click.
     void MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift = 0, int clicks = 1);

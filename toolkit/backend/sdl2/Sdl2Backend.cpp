@@ -1,6 +1,8 @@
 #include "toolkit/backend/sdl2/Sdl2Backend.h"
 
 #include "toolkit/backend/sdl2/Sdl2DescriptorWatch.h"
+#include "toolkit/backend/sdl2/X11ErrorFilter.h"
+#include "toolkit/backend/sdl2/X11FrameExtents.h"
 #include "toolkit/base/SysUtils.h"
 #include "toolkit/text/Utf8.h"
 
@@ -198,6 +200,9 @@ TSdl2Backend::TSdl2Backend()
     // thread sleeps when another thread was the one interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const bool userChoice = ChooseVideoDriver();
+    // Before SDL starts: it keeps the handler it finds and puts it back as it shuts down, when
+    // the last replies, such an error among them, are read.
+    X11ErrorFilter::DropSendEventsToGoneWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Exception(userChoice ? "cannot open a window: " + SdlError() : NoDisplay());
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -266,9 +271,20 @@ void TSdl2Backend::SetWindowTitle(int window, const std::string& title)
 
 TRect TSdl2Backend::FrameExtents(int window)
 {
-    int top = 0, left = 0, bottom = 0, right = 0;
     TWindowState* state = m_impl->Find(window);
-    if (!state || SDL_GetWindowBordersSize(state->Window, &top, &left, &bottom, &right) != 0)
+    if (!state)
+        return {};
+    // On X11 the window manager tells them before the window is mapped, if asked; SDL learns
+    // them only after. A bounded wait: a manager that does not answer costs no more than this.
+    constexpr int kAnswerMs = 200;
+    if (SDL_GetWindowFlags(state->Window) & SDL_WINDOW_HIDDEN) {
+        if (const TRect asked = X11FrameExtents::Request(state->Window, kAnswerMs); asked != TRect {})
+            return asked;
+    } else if (const auto known = X11FrameExtents::Read(state->Window)) {
+        return *known;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(state->Window, &top, &left, &bottom, &right) != 0)
         return {};
     return { left, top, right, bottom };
 }
