@@ -2,10 +2,8 @@
 // which windowed and windowless controls paint and take the mouse, key preview, how a run of quick
 // presses pairs into double clicks, and drawing at once after a move.
 
+#include "StdCtrlsFixtures.h"
 #include "toolkit/ExtCtrls.h"
-#include "toolkit/StdCtrls.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -51,33 +49,22 @@ public:
 };
 using TWindowlessRecorder = TRecorder<TGraphicControl>;
 
-struct FormMechanisms : ::testing::Test {
-    template <class T> T& Add(const char* name, TRect bounds, TWinControl* parent = nullptr)
+struct FormMechanisms : StdCtrlsForm {
+    template <class T> T& Place(const char* name, TRect bounds, TWinControl* parent = nullptr)
     {
-        auto* c = new T(&form);
-        c->SetName(name);
-        c->SetParent(parent ? parent : &form);
-        c->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-        return *c;
+        T& c = Add<T>(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        c.SetName(name);
+        if (parent)
+            c.SetParent(parent);
+        return c;
     }
-    void Show()
-    {
-        form.SetBounds(0, 0, 300, 200);
-        form.Show();
-        app.ProcessMessages();
-    }
-    int Window() const { return form.WindowId(); }
     TColor At(int x, int y) const { return ColorOfPixel(backend.Pixel(Window(), x, y)); }
-
-    THeadlessBackend backend;
-    TApplication app { backend };
-    TForm& form = app.CreateForm<TForm>();
 };
 
 TEST_F(FormMechanisms, LeftReleaseEndsTheCaptureWhereverItHappens)
 {
-    auto& a = Add<TWindowlessRecorder>("a", TRect::FromSize(10, 10, 50, 50));
-    auto& b = Add<TWindowedRecorder>("b", TRect::FromSize(100, 10, 50, 50));
+    auto& a = Place<TWindowlessRecorder>("a", TRect::FromSize(10, 10, 50, 50));
+    auto& b = Place<TWindowedRecorder>("b", TRect::FromSize(100, 10, 50, 50));
     Show();
     struct Case {
         TMouseButton button;
@@ -131,7 +118,7 @@ TEST_F(FormMechanisms, WindowedControlsPaintAndTakeTheMouseAboveWindowlessOnes)
         const TRect left = TRect::FromSize(10, 10, 60, 40), right = TRect::FromSize(40, 20, 60, 40);
         TPaintBox* windowless = nullptr;
         const auto addWindowless = [&] {
-            windowless = &Add<TPaintBox>("windowless", left);
+            windowless = &Place<TPaintBox>("windowless", left);
             windowless->OnPaint = [&windowless](TObject*) {
                 windowless->Canvas().Brush().SetColor(clRed);
                 windowless->Canvas().FillRect(windowless->ClientRect());
@@ -139,7 +126,7 @@ TEST_F(FormMechanisms, WindowedControlsPaintAndTakeTheMouseAboveWindowlessOnes)
         };
         if (c.windowlessFirst)
             addWindowless();
-        auto& windowed = Add<TWindowedRecorder>("windowed", right);
+        auto& windowed = Place<TWindowedRecorder>("windowed", right);
         windowed.SetColor(clLime);
         if (!c.windowlessFirst)
             addWindowless();
@@ -163,7 +150,7 @@ TEST_F(FormMechanisms, WindowedControlsPaintAndTakeTheMouseAboveWindowlessOnes)
 
 TEST_F(FormMechanisms, KeyPreviewDecidesWhetherTheFormSeesCharactersFirst)
 {
-    auto& focused = Add<TWindowedRecorder>("focused", TRect::FromSize(10, 10, 50, 20));
+    auto& focused = Place<TWindowedRecorder>("focused", TRect::FromSize(10, 10, 50, 20));
     Show();
     focused.SetFocus();
     enum class TFormDoes { Nothing, Clears, Changes };
@@ -202,8 +189,8 @@ TEST_F(FormMechanisms, KeyPreviewDecidesWhetherTheFormSeesCharactersFirst)
 
 TEST_F(FormMechanisms, QuickPressesPairUpIntoDoubleClicks)
 {
-    auto& paired = Add<TWindowlessRecorder>("c", TRect::FromSize(10, 10, 50, 50));
-    auto& single = Add<TWindowlessRecorder>("s", TRect::FromSize(100, 10, 50, 50));
+    auto& paired = Place<TWindowlessRecorder>("c", TRect::FromSize(10, 10, 50, 50));
+    auto& single = Place<TWindowlessRecorder>("s", TRect::FromSize(100, 10, 50, 50));
     single.SetControlStyle(single.ControlStyle() & ~uint32_t { csDoubleClicks });
     Show();
     struct Case {
@@ -233,9 +220,9 @@ TEST_F(FormMechanisms, QuickPressesPairUpIntoDoubleClicks)
 
 TEST_F(FormMechanisms, DrawingAtOnceAfterAMoveGoesToTheNewPlaceOnly)
 {
-    auto& panel = Add<TWinControl>("panel", TRect::FromSize(0, 0, 300, 200));
-    auto& box = Add<TPaintBox>("box", TRect::FromSize(10, 10, 20, 20), &panel);
-    auto& button = Add<TButton>("button", TRect::FromSize(250, 170, 40, 20));
+    auto& panel = Place<TWinControl>("panel", TRect::FromSize(0, 0, 300, 200));
+    auto& box = Place<TPaintBox>("box", TRect::FromSize(10, 10, 20, 20), &panel);
+    auto& button = Place<TButton>("button", TRect::FromSize(250, 170, 40, 20));
     Show();
     struct Case {
         const char* what;

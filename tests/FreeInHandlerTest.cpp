@@ -2,10 +2,7 @@
 // that deletes its panel). The layer must not touch the control afterwards: under the sanitizers a
 // use after free aborts the run.
 
-#include "toolkit/StdCtrls.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/core/ControlGuard.h"
-#include "toolkit/window/Application.h"
+#include "StdCtrlsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +15,12 @@ enum class TVictim { Focused, Other };
 enum class THandler { Enter, Exit, MouseDown, DblClick, KeyPress, FormKeyPress };
 enum class TAction { ClickOther, DoubleClickOther, Tab, Type };
 
-struct FreeInHandler : ::testing::Test {
-    // Two windowed controls side by side; `focused` has the focus, `other` does not.
-    template <class T> T* Add(int left)
-    {
-        auto* c = new T(&form);
-        c->SetParent(&form);
-        c->SetBounds(left, 10, 80, 24);
-        return c;
-    }
+struct FreeInHandler : StdCtrlsForm {
+    // Two windowed controls side by side; the first gets the focus, the second does not.
+    template <class T> T* AddAt(int left) { return &Add<T>(left, 10, 80, 24); }
     void Act(TAction action)
     {
-        const int window = form.WindowId();
+        const int window = Window();
         switch (action) {
         case TAction::ClickOther:
             backend.Click(window, TMouseButton::mbLeft, 110, 20);
@@ -53,10 +44,6 @@ struct FreeInHandler : ::testing::Test {
                 return true;
         return false;
     }
-
-    THeadlessBackend backend;
-    TApplication app { backend };
-    TForm& form = app.CreateForm<TForm>();
 };
 
 // Sets the handler on `c` that frees `victim` (its own control or another one), once.
@@ -119,8 +106,8 @@ TEST_F(FreeInHandler, TheLayerLetsGoOfAControlFreedByItsOwnHandler)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // An edit has its own processing after OnKeyPress; a plain windowed control after the mouse.
-        TWinControl* focused = Add<TEdit>(10);
-        TWinControl* other = Add<TWinControl>(100);
+        TWinControl* focused = AddAt<TEdit>(10);
+        TWinControl* other = AddAt<TWinControl>(100);
         TWinControl* raiser = c.raiser == TVictim::Focused ? focused : other;
         TWinControl* victim = c.victim == TVictim::Focused ? focused : other;
         TWinControl* survivor = victim == focused ? other : focused;
@@ -143,26 +130,6 @@ TEST_F(FreeInHandler, TheLayerLetsGoOfAControlFreedByItsOwnHandler)
         TComponent::Free(survivor);
         ASSERT_EQ(form.ControlCount(), 0);
     }
-}
-
-TEST(ControlGuard, LetsGoWhenItsControlDiesAndOnlyThen)
-{
-    auto* a = new TControl(nullptr);
-    auto* b = new TControl(nullptr);
-    const TControlGuard outer(a);
-    {
-        const TControlGuard inner(a), onB(b);
-        EXPECT_EQ(inner.Get(), a);
-        delete a;
-        EXPECT_FALSE(inner);
-        EXPECT_FALSE(outer);
-        EXPECT_EQ(onB.Get(), b); // a guard on another control keeps holding it
-    }
-    const TControlGuard late(b);
-    delete b;
-    EXPECT_FALSE(late);
-    const TControlGuard none(nullptr);
-    EXPECT_FALSE(none);
 }
 
 } // namespace

@@ -218,6 +218,19 @@ Window FindMapped(Display* x, Window parent, const std::string& title, int depth
     return found;
 }
 
+// A client message of 32-bit items about window `about`, sent to `to` with the event mask.
+void SendMessage(Display* x, Window to, Window about, const char* type, long first, long second, long mask)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = XInternAtom(x, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(x, to, False, mask, &event);
+}
+
 }
 
 namespace e2e {
@@ -574,32 +587,18 @@ void TProgram::TapKeysym(unsigned long keysym, std::vector<unsigned long> modifi
 void TProgram::Close(TWindowId window)
 {
     auto* x = static_cast<Display*>(XDisplay());
-    if (!window)
-        window = m_lastWindow;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &event);
+    window = window ? window : m_lastWindow;
+    SendMessage(x, window, window, "WM_PROTOCOLS",
+        static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False)), CurrentTime, NoEventMask);
     Sync();
 }
 
 void TProgram::CloseThroughManager(TWindowId window)
 {
     auto* x = static_cast<Display*>(XDisplay());
-    if (!window)
-        window = m_lastWindow;
-    XEvent event {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2; // from a pager or task bar, which speaks for the user
-    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // The second item: from a pager or task bar, which speaks for the user.
+    SendMessage(x, DefaultRootWindow(x), window ? window : m_lastWindow, "_NET_CLOSE_WINDOW", CurrentTime, 2,
+        SubstructureRedirectMask | SubstructureNotifyMask);
     Sync();
 }
 

@@ -1,7 +1,6 @@
 #include "toolkit/core/Control.h"
 
 #include "toolkit/access/ControlActions.h"
-#include "toolkit/core/ControlGuard.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/core/WindowHost.h"
 
@@ -25,7 +24,6 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
-    TControlGuard::Release(std::exchange(m_guards, nullptr));
     if (WindowHost* host = Host())
         host->ControlRemoved(this);
     if (m_parent) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-class TControlGuard;
 class TWinControl;
 class WindowHost;
 struct TAccessibleNode;
@@ -118,7 +117,6 @@ protected:
 
 private:
     friend class TWinControl;
-    friend class TControlGuard;
     /// Bounds, visibility or parent changed: tells the window, so drawing at once finds the new place.
     void GeometryChanged() const;
     TWinControl* m_parent = nullptr;
@@ -130,5 +128,4 @@ private:
     TFont m_font;
     TColor m_color = clBtnFace;
     uint32_t m_controlStyle = csCaptureMouse | csDoubleClicks;
-    TControlGuard* m_guards = nullptr; // weak references that must let go when this control dies
 };

@@ -1,7 +1,7 @@
 #include "toolkit/core/WinControl.h"
 
 #include "toolkit/access/AccessibleNode.h"
-#include "toolkit/core/ControlGuard.h"
+#include "toolkit/core/ComponentGuard.h"
 #include "toolkit/core/GraphicControl.h"
 #include "toolkit/core/WindowHost.h"
 
@@ -74,10 +74,10 @@ void TWinControl::KeyUp(TKey&, TShiftState)
 
 void TWinControl::KeyPress(char32_t& Key)
 {
-    const TControlGuard alive(this);
+    const TComponentGuard alive(this);
     if (OnKeyPress)
         OnKeyPress(this, Key);
-    if (alive && Key != 0) // the handler may have freed the control
+    if (alive.Alive() && Key != 0) // the handler may have freed the control
         ProcessChar(Key);
 }
 

@@ -1,6 +1,6 @@
 #include "toolkit/window/InputRouter.h"
 
-#include "toolkit/core/ControlGuard.h"
+#include "toolkit/core/ComponentGuard.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/window/Form.h"
 
@@ -82,7 +82,7 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     }
     TControl* target = TargetAt(x, y);
     // OnExit, OnEnter and OnDblClick may free the control pressed; then the press ends there.
-    const TControlGuard alive(target);
+    const TComponentGuard alive(target);
     if (button == TMouseButton::mbLeft) {
         SetCapture((target->ControlStyle() & csCaptureMouse) ? target : nullptr);
         // Clicking a focusable control focuses it; windowless ones leave the focus where it was.
@@ -91,7 +91,7 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
             w->SetFocus();
             m_focusByClick = false;
         }
-        if (!alive)
+        if (!alive.Alive())
             return;
     }
     shift |= ButtonFlag(button);
@@ -102,7 +102,7 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
     const TPoint p = target->WindowToClient({ x, y });
     if (twice) {
         target->DblClick();
-        if (!alive)
+        if (!alive.Alive())
             return;
     }
     target->MouseDown(button, shift, To16(p.X), To16(p.Y));
@@ -194,10 +194,10 @@ void TInputRouter::SetActiveControl(TWinControl* control)
         old->DoExit();
     if (!control || m_active != control)
         return;
-    const TControlGuard alive(control);
+    const TComponentGuard alive(control);
     control->DoEnter();
     // What the keyboard reaches must be seen, or the user types blind.
-    if (alive && m_active == control && !byClick)
+    if (alive.Alive() && m_active == control && !byClick)
         m_form.Scroller().ScrollIntoView(control->WindowRect());
 }
 
