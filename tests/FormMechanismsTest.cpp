@@ -262,4 +262,34 @@ TEST_F(FormMechanisms, DrawingAtOnceAfterAMoveGoesToTheNewPlaceOnly)
     }
 }
 
+TEST_F(FormMechanisms, AFreedControlLeavesWhatWasBelowIt)
+{
+    struct Case {
+        const char* what;
+        std::function<TControl&()> make;
+    };
+    const Case cases[] = {
+        { "windowless",
+            [&]() -> TControl& { return Place<TPaintBox>("gone", TRect::FromSize(40, 40, 30, 20)); } },
+        { "windowed",
+            [&]() -> TControl& { return Place<TButton>("gone", TRect::FromSize(40, 40, 30, 20)); } },
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TControl& control = c.make();
+        control.SetColor(clRed);
+        if (auto* box = dynamic_cast<TPaintBox*>(&control))
+            box->OnPaint = [box](TObject*) {
+                box->Canvas().Brush().SetColor(clRed);
+                box->Canvas().FillRect(box->ClientRect());
+            };
+        app.ProcessMessages();
+        ASSERT_NE(At(50, 50), ColorToRGB(form.Color()));
+        TComponent::Free(&control);
+        app.ProcessMessages();
+        EXPECT_EQ(At(50, 50), ColorToRGB(form.Color()));
+    }
+}
+
 } // namespace

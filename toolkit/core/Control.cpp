@@ -24,8 +24,12 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
-    if (WindowHost* host = Host())
+    if (WindowHost* host = Host()) {
+        // What it covered shows again; a window being torn down as a whole ignores this.
+        if (m_visible && m_parent->HandleAllocated())
+            host->InvalidateWindowRect(WindowRect());
         host->ControlRemoved(this);
+    }
     if (m_parent) {
         GeometryChanged();
         m_parent->RemoveControl(this);
