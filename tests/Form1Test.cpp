@@ -98,6 +98,24 @@ TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
     }
 }
 
+// An expose that comes before the first paint must not show the unfinished framebuffer: the
+// first picture on screen is the whole painted window.
+TEST(Form1FirstFrame, NothingIsPresentedBeforeTheFirstPaint)
+{
+    THeadlessBackend backend;
+    TApplication app(backend);
+    app.CreateForm(&Form1);
+    Form1->Show();
+    TBackendEvent expose;
+    expose.Kind = TEventKind::Expose;
+    expose.Window = Form1->WindowId();
+    backend.Post(expose);
+    app.ProcessMessages();
+    const auto& presented = backend.WindowState(Form1->WindowId()).Presented;
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented.front(), std::vector<TRect>({ TRect { 0, 0, 700, 725 } }));
+}
+
 TEST_F(Form1Test, ReleaseOnACellRepaintsOnlyTheSwatch)
 {
     backend.ClearPresented(window);

@@ -1,6 +1,8 @@
-// The SDL2 backend against a real X server: backend_probe paints a known picture and prints each
-// event it translates; these tests drive it with XTEST input and read the screen back.
+// Each backend against a real X server: backend_probe paints a known picture and prints each
+// event it translates; these tests drive it with XTEST input and read the screen back, and expect
+// the same lines from every backend.
 
+#include "tests/e2e/Backends.h"
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/ProbePicture.h"
 
@@ -20,8 +22,13 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// A test run once per backend, named by the backend.
+struct OnBackend : ::testing::TestWithParam<std::string> {
+    std::vector<std::string> Env() const { return BackendEnv(GetParam()); }
+};
+
 // One Xvfb per test, so ctest -j runs them side by side.
-struct ProbeWindow : ::testing::Test {
+struct ProbeWindow : OnBackend {
     void SetUp() override
     {
         window = probe.WaitForWindow(probe::kTitle);
@@ -46,13 +53,13 @@ struct ProbeWindow : ::testing::Test {
     }
 
     TXvfb xvfb;
-    TProgram probe { xvfb.Display(), BACKEND_PROBE_PATH };
+    TProgram probe { xvfb.Display(), BACKEND_PROBE_PATH, {}, Env() };
     TWindowId window = 0;
     TGeometry client;
     std::string start; // what the probe says of its window once shown
 };
 
-TEST_F(ProbeWindow, MappedCentredWithTitleSizeAndIcon)
+TEST_P(ProbeWindow, MappedCentredWithTitleSizeAndIcon)
 {
     EXPECT_EQ(client.Title, probe::kTitle);
     EXPECT_EQ(client.Width, 700);
@@ -67,7 +74,7 @@ TEST_F(ProbeWindow, MappedCentredWithTitleSizeAndIcon)
     EXPECT_EQ(icon[2], 0xFF336699u);
 }
 
-TEST_F(ProbeWindow, PixelsReadBackExactlyAsWritten)
+TEST_P(ProbeWindow, PixelsReadBackExactlyAsWritten)
 {
     for (int x = probe::kRampLeft; x < probe::kRampLeft + 256; ++x)
         ASSERT_EQ(probe.Pixel(client.X + x, client.Y + probe::kRampY), probe::PixelAt(x, probe::kRampY))
@@ -81,7 +88,7 @@ TEST_F(ProbeWindow, PixelsReadBackExactlyAsWritten)
         EXPECT_EQ(probe.Pixel(client.X + x, client.Y + y), probe::PixelAt(x, y)) << x << ", " << y;
 }
 
-TEST_F(ProbeWindow, ClicksArriveWithButtonPositionAndCount)
+TEST_P(ProbeWindow, ClicksArriveWithButtonPositionAndCount)
 {
     struct Case {
         TButton button;
@@ -104,7 +111,7 @@ TEST_F(ProbeWindow, ClicksArriveWithButtonPositionAndCount)
     }
 }
 
-TEST_F(ProbeWindow, DoubleClickCountsOneThenTwo)
+TEST_P(ProbeWindow, DoubleClickCountsOneThenTwo)
 {
     Click(200, 300, TButton::Left);
     Click(200, 300, TButton::Left);
@@ -113,7 +120,7 @@ TEST_F(ProbeWindow, DoubleClickCountsOneThenTwo)
     EXPECT_EQ(Line("MouseUp"), "MouseUp left x=200 y=300 shift=-");
 }
 
-TEST_F(ProbeWindow, LeftReleaseOutsideArrivesWithOutsideCoordinates)
+TEST_P(ProbeWindow, LeftReleaseOutsideArrivesWithOutsideCoordinates)
 {
     struct Case {
         int x, y; // the press, in the window
@@ -137,13 +144,13 @@ TEST_F(ProbeWindow, LeftReleaseOutsideArrivesWithOutsideCoordinates)
     }
 }
 
-TEST_F(ProbeWindow, PointerLeavingGivesMouseLeave)
+TEST_P(ProbeWindow, PointerLeavingGivesMouseLeave)
 {
     probe.Move(5, 5);
     EXPECT_EQ(Line("MouseLeave"), "MouseLeave");
 }
 
-TEST_F(ProbeWindow, TypedTextArrivesAsUnicode)
+TEST_P(ProbeWindow, TypedTextArrivesAsUnicode)
 {
     probe.Type("Az5 \xc3\xa9\xe2\x82\xac"); // "Az5 é€"
     const std::vector<std::string> lines = probe.ReadUntil("Text U+20AC");
@@ -159,7 +166,7 @@ TEST_F(ProbeWindow, TypedTextArrivesAsUnicode)
         << Joined(lines);
 }
 
-TEST_F(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
+TEST_P(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
 {
     struct Case {
         const char* name; // X's keysym name
@@ -192,7 +199,20 @@ TEST_F(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
     }
 }
 
-TEST_F(ProbeWindow, ResizeHandsOverANewSurface)
+// A held key repeats as presses marked as repeats, each with its text, and goes up once.
+TEST_P(ProbeWindow, HeldKeyRepeatsWithItsText)
+{
+    probe.Key("x", 800); // past the server's repeat delay of 660 ms
+    const std::vector<std::string> lines = probe.ReadUntil("KeyUp key=88 ");
+    const auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("KeyDown key=88 shift=- repeat=0"), 1) << Joined(lines);
+    const auto repeats = count("KeyDown key=88 shift=- repeat=1");
+    EXPECT_GE(repeats, 1) << Joined(lines);
+    EXPECT_EQ(count("Text U+0078"), repeats + 1) << Joined(lines);
+    EXPECT_EQ(count("KeyUp key=88 shift=- repeat=0"), 1) << Joined(lines);
+}
+
+TEST_P(ProbeWindow, ResizeHandsOverANewSurface)
 {
     probe.Key("r");
     EXPECT_EQ(Line("Resize"), "Resize 400x300");
@@ -204,13 +224,13 @@ TEST_F(ProbeWindow, ResizeHandsOverANewSurface)
         EXPECT_EQ(probe.Pixel(client.X + x, client.Y + probe::kRampY), probe::PixelAt(x, probe::kRampY));
 }
 
-TEST_F(ProbeWindow, ClipboardTextRoundTrips)
+TEST_P(ProbeWindow, ClipboardTextRoundTrips)
 {
     probe.Key("c");
     EXPECT_EQ(Line("Clipboard"), std::string("Clipboard ") + probe::kClipboardText);
 }
 
-TEST_F(ProbeWindow, DeleteWindowMessageClosesAndExitsCleanly)
+TEST_P(ProbeWindow, DeleteWindowMessageClosesAndExitsCleanly)
 {
     probe.Close();
     EXPECT_EQ(Line("Close"), "Close");
@@ -223,10 +243,12 @@ TEST_F(ProbeWindow, DeleteWindowMessageClosesAndExitsCleanly)
 }
 
 // SDL would drop a press that comes right after the window took the focus, as this one does.
-TEST(ProbeJustMapped, FirstClickArrives)
+struct ProbeJustMapped : OnBackend { };
+
+TEST_P(ProbeJustMapped, FirstClickArrives)
 {
     TXvfb xvfb;
-    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH);
+    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH, {}, Env());
     const TWindowId window = probe.WaitForWindow(probe::kTitle);
     ASSERT_NE(window, 0u) << probe.Stderr();
     const TGeometry client = probe.Geometry(window);
@@ -237,10 +259,12 @@ TEST(ProbeJustMapped, FirstClickArrives)
 
 // A 16-bit screen gives a window surface of another layout: the backend hands out a 0x00RRGGBB
 // copy and converts on presenting, also after a resize.
-TEST(ProbeOn16BitScreen, PixelsArriveConverted)
+struct ProbeOn16BitScreen : OnBackend { };
+
+TEST_P(ProbeOn16BitScreen, PixelsArriveConverted)
 {
     TXvfb xvfb(1280, 1024, 16);
-    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH);
+    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH, {}, Env());
     const TWindowId window = probe.WaitForWindow(probe::kTitle);
     ASSERT_NE(window, 0u) << probe.Stderr();
     const TGeometry client = probe.Geometry(window);
@@ -255,9 +279,11 @@ TEST(ProbeOn16BitScreen, PixelsArriveConverted)
     EXPECT_EQ(probe.Pixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop), 0x31659Cu);
 }
 
-TEST(ProbeWithoutDisplay, FailsWithOneLineOnStderr)
+struct ProbeWithoutDisplay : OnBackend { };
+
+TEST_P(ProbeWithoutDisplay, FailsWithOneLineOnStderr)
 {
-    TProgram probe("", BACKEND_PROBE_PATH);
+    TProgram probe("", BACKEND_PROBE_PATH, {}, Env());
     const std::optional<int> status = probe.WaitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
@@ -266,5 +292,53 @@ TEST(ProbeWithoutDisplay, FailsWithOneLineOnStderr)
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_EQ(probe.Stdout(), "");
 }
+
+// The native backend alone, for what the SDL2 backend leaves to SDL or does not offer.
+struct NativeProbe : ::testing::Test {
+    void SetUp() override
+    {
+        const TWindowId window = probe.WaitForWindow(probe::kTitle);
+        ASSERT_NE(window, 0u) << probe.Stderr();
+        const TGeometry client = probe.Geometry(window);
+        probe.Move(client.X + 350, client.Y + 350); // the keyboard focus follows the pointer
+    }
+
+    TXvfb xvfb;
+    TProgram probe { xvfb.Display(), BACKEND_PROBE_PATH, {}, BackendEnv("x11") };
+};
+
+// Keys that only start a character (dead keys) are composed with the next one; the table of
+// sequences is read only then.
+TEST_F(NativeProbe, DeadKeyThenLetterTypesTheComposedCharacter)
+{
+    probe.Key("dead_acute");
+    probe.Key("e");
+    const std::vector<std::string> lines = probe.ReadUntil("Text");
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), "Text U+00E9") << Joined(lines);
+}
+
+// Descriptors watched through the backend are served from its loop, which then wakes.
+TEST_F(NativeProbe, WatchedDescriptorIsServedFromTheLoop)
+{
+    probe.Key("w");
+    EXPECT_EQ(probe.WaitForLine("Watched").value_or(probe.Stdout()), "Watched 1");
+    EXPECT_EQ(probe.WaitForLine("None").value_or(probe.Stdout()), "None");
+}
+
+// A palette screen cannot show the framebuffer: the native backend says so in one line.
+TEST(ProbeOn8BitScreen, NativeBackendExitsWithOneLine)
+{
+    TXvfb xvfb(1280, 1024, 8);
+    TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH, {}, BackendEnv("x11"));
+    EXPECT_EQ(probe.WaitExit(), 1);
+    const std::string err = probe.Stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("TrueColor"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProbeWindow, ::testing::ValuesIn(kBackends), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ProbeJustMapped, ::testing::ValuesIn(kBackends), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ProbeOn16BitScreen, ::testing::ValuesIn(kBackends), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ProbeWithoutDisplay, ::testing::ValuesIn(kBackends), BackendName);
 
 }

@@ -70,19 +70,22 @@ std::string ReadFile(const std::string& path)
 }
 
 // The environment for a child: ours, with DISPLAY replaced (or removed when display is empty),
-// and nothing that would lead SDL to another window system than the server we started.
+// nothing that would lead it to another window system or backend than the test chose, and the
+// test's own additions.
 struct TChildEnv {
     std::vector<std::string> Strings;
     std::vector<char*> Pointers;
 
-    explicit TChildEnv(const std::string& display, const std::string& lsanOptions = "")
+    explicit TChildEnv(const std::string& display, const std::string& lsanOptions = "",
+        const std::vector<std::string>& extra = {})
     {
         for (char** e = environ; *e; ++e) {
             const std::string_view entry = *e;
             if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=")
-                && !entry.starts_with("SDL_VIDEODRIVER="))
+                && !entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("VORN_BACKEND="))
                 Strings.emplace_back(entry);
         }
+        Strings.insert(Strings.end(), extra.begin(), extra.end());
         if (!display.empty())
             Strings.push_back("DISPLAY=" + display);
         if (!lsanOptions.empty()) {
@@ -315,8 +318,39 @@ TWindowManager::TWindowManager(const std::string& display)
         if (!running)
             std::this_thread::sleep_for(kPoll);
     }
+    // Naming the check window comes before the manager handles requests: it is ready once it
+    // answers one, a request for the frame it would draw around a window not shown yet.
+    bool answers = false;
+    if (running) {
+        const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+        XEvent request {};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+        for (double next = 0; !answers && NowMs() < end && !Reap(m_pid, 0);) {
+            if (NowMs() >= next) { // asked again now and then: one sent too early goes unanswered
+                XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                    &request);
+                next = NowMs() + 50;
+            }
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            answers = XGetWindowProperty(
+                          x, probe, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                    == Success
+                && count == 4;
+            XFree(data);
+            if (!answers)
+                std::this_thread::sleep_for(kPoll);
+        }
+        XDestroyWindow(x, probe);
+    }
     XCloseDisplay(x);
-    if (!running) {
+    if (!answers) {
         Stop(m_pid);
         throw std::runtime_error("openbox did not start (is the openbox package installed?)");
     }
@@ -329,15 +363,16 @@ TWindowManager::~TWindowManager()
         Stop(m_pid);
 }
 
-TProgram::TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args)
+TProgram::TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args,
+    const std::vector<std::string>& env)
     : m_display(display)
     , m_dir(MakeTempDir())
 {
     std::vector<std::string> all { path };
     all.insert(all.end(), args.begin(), args.end());
     const TArgv argv(std::move(all));
-    const TChildEnv env(display, LeakSuppressions(m_dir));
-    m_pid = Spawn(argv, env, m_dir + "/stdout", m_dir + "/stderr");
+    const TChildEnv childEnv(display, LeakSuppressions(m_dir), env);
+    m_pid = Spawn(argv, childEnv, m_dir + "/stdout", m_dir + "/stderr");
 }
 
 TProgram::~TProgram()
@@ -513,7 +548,7 @@ void TProgram::Click(int x, int y, TButton button)
     Release(button);
 }
 
-void TProgram::Key(const std::string& name)
+void TProgram::Key(const std::string& name, int holdMs)
 {
     std::vector<KeySym> modifiers;
     std::string rest = name;
@@ -531,7 +566,7 @@ void TProgram::Key(const std::string& name)
     const KeySym sym = XStringToKeysym(rest.c_str());
     if (sym == NoSymbol)
         throw std::runtime_error("unknown key name " + name);
-    TapKeysym(sym, modifiers);
+    TapKeysym(sym, modifiers, holdMs);
 }
 
 void TProgram::Type(const std::string& text)
@@ -549,7 +584,7 @@ void TProgram::Type(const std::string& text)
 // The key for a keysym, binding it to a spare keycode when the keyboard has none. The binding
 // stays: undoing it at once races the program, whose Xlib may already apply the undo when it
 // reads the key event from the same batch.
-void TProgram::TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers)
+void TProgram::TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers, int holdMs)
 {
     auto* x = static_cast<Display*>(XDisplay());
     int low = 0, high = 0, perCode = 0;
@@ -578,6 +613,10 @@ void TProgram::TapKeysym(unsigned long keysym, std::vector<unsigned long> modifi
     for (const KeySym m : modifiers)
         XTestFakeKeyEvent(x, XKeysymToKeycode(x, m), True, CurrentTime);
     XTestFakeKeyEvent(x, static_cast<unsigned>(code), True, CurrentTime);
+    if (holdMs > 0) {
+        Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    }
     XTestFakeKeyEvent(x, static_cast<unsigned>(code), False, CurrentTime);
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
         XTestFakeKeyEvent(x, XKeysymToKeycode(x, *m), False, CurrentTime);
@@ -599,6 +638,12 @@ void TProgram::CloseThroughManager(TWindowId window)
     // The second item: from a pager or task bar, which speaks for the user.
     SendMessage(x, DefaultRootWindow(x), window ? window : m_lastWindow, "_NET_CLOSE_WINDOW", CurrentTime, 2,
         SubstructureRedirectMask | SubstructureNotifyMask);
+    Sync();
+}
+
+void TProgram::Destroy(TWindowId window)
+{
+    XDestroyWindow(static_cast<Display*>(XDisplay()), window);
     Sync();
 }
 

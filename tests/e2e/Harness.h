@@ -58,8 +58,10 @@ struct TGeometry {
 /// captured to files, and a connection of our own to the same X server to watch and drive it.
 class TProgram {
 public:
-    /// Starts path with args; throws std::runtime_error when it cannot even be started.
-    TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args = {});
+    /// Starts path with args and env's NAME=value entries added to the environment; throws
+    /// std::runtime_error when it cannot even be started.
+    TProgram(const std::string& display, const std::string& path, const std::vector<std::string>& args = {},
+        const std::vector<std::string>& env = {});
     /// Kills the program by PID if it is still running.
     ~TProgram();
     TProgram(const TProgram&) = delete;
@@ -88,13 +90,16 @@ public:
     void Release(TButton button);
     void Click(int x, int y, TButton button = TButton::Left);
     /// A key by its X keysym name, after modifiers held around it: "Return", "BackSpace", "ctrl+a".
-    void Key(const std::string& name);
+    /// Held for holdMs before its release, when given: the server repeats it meanwhile.
+    void Key(const std::string& name, int holdMs = 0);
     /// Types UTF-8 text key by key; characters the keyboard lacks get a spare key of their own.
     void Type(const std::string& text);
     /// Asks the window to close as a window manager does: a WM_DELETE_WINDOW message.
     void Close(TWindowId window = 0);
     /// Asks the window manager to close the window, as a task bar does: _NET_CLOSE_WINDOW.
     void CloseThroughManager(TWindowId window = 0);
+    /// Destroys the window from outside, as a tool that kills windows does.
+    void Destroy(TWindowId window);
 
     /// The exit status (128 + signal when killed), or nullopt when still running after the timeout.
     std::optional<int> WaitExit(int timeoutMs = 5000);
@@ -109,7 +114,7 @@ public:
 private:
     void* XDisplay(); // the connection, opened on first use
     void Sync();
-    void TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers);
+    void TapKeysym(unsigned long keysym, std::vector<unsigned long> modifiers, int holdMs = 0);
 
     pid_t m_pid = -1;
     std::optional<int> m_status;

@@ -2,6 +2,7 @@
 // pixels read back from the screen and compared with what the headless backend draws for the
 // same input (the snapshot tool), so the SDL2 path is proven to show the same picture.
 
+#include "tests/e2e/Backends.h"
 #include "tests/e2e/Harness.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #ifdef VORNCOLORPICKER_PATH
 
@@ -120,8 +122,19 @@ struct TCheckPoint {
     uint32_t Rgb;
 };
 
-// One Xvfb and one program per test, so ctest -j runs them side by side.
-struct ProgramWindow : ::testing::Test {
+// The backend to run on, and for the tests that need one a point on the screen.
+using TRun = std::tuple<std::string, std::pair<int, int>>;
+
+std::string RunName(const ::testing::TestParamInfo<TRun>& info)
+{
+    const auto& [backend, point] = info.param;
+    if (point == std::pair { 0, 0 })
+        return backend;
+    return backend + "_" + std::to_string(point.first) + "x" + std::to_string(point.second);
+}
+
+// One Xvfb and one program per test, so ctest -j runs them side by side; each on every backend.
+struct ProgramWindow : ::testing::TestWithParam<TRun> {
     void SetUp() override
     {
         window = program.WaitForWindow(kTitle, 20000);
@@ -223,12 +236,12 @@ struct ProgramWindow : ::testing::Test {
     }
 
     TXvfb xvfb;
-    TProgram program { xvfb.Display(), VORNCOLORPICKER_PATH };
+    TProgram program { xvfb.Display(), VORNCOLORPICKER_PATH, {}, BackendEnv(std::get<0>(GetParam())) };
     TWindowId window = 0;
     TGeometry client;
 };
 
-TEST_F(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
+TEST_P(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
 {
     EXPECT_EQ(client.Title, kTitle);
     EXPECT_EQ(client.Width, kClientWidth);
@@ -241,7 +254,7 @@ TEST_F(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
     EXPECT_EQ(icon[1], 32u);
 }
 
-TEST_F(ProgramWindow, StartPictureOfPickerAndSwatch)
+TEST_P(ProgramWindow, StartPictureOfPickerAndSwatch)
 {
     const TCheckPoint picker[] = {
         { 0, 0, kWhite }, { 648, 0, kWhite }, { 3, 3, kWhite }, { 645, 3, kWhite }, // light bevel
@@ -268,12 +281,12 @@ TEST_F(ProgramWindow, StartPictureOfPickerAndSwatch)
 }
 
 // Every pixel of the window, text and focus mark included.
-TEST_F(ProgramWindow, StartPictureIsTheHeadlessOne)
+TEST_P(ProgramWindow, StartPictureIsTheHeadlessOne)
 {
     ExpectSameAsHeadless({}, { kWholeWindow });
 }
 
-TEST_F(ProgramWindow, ClickOnCellShowsItsColourInTheSwatch)
+TEST_P(ProgramWindow, ClickOnCellShowsItsColourInTheSwatch)
 {
     struct Case {
         TButton button;
@@ -298,7 +311,7 @@ TEST_F(ProgramWindow, ClickOnCellShowsItsColourInTheSwatch)
     }
 }
 
-TEST_F(ProgramWindow, ClickOnBevelOrOuterGridLineSelectsNothing)
+TEST_P(ProgramWindow, ClickOnBevelOrOuterGridLineSelectsNothing)
 {
     Click(kPickerLeft + 15, kPickerTop + 5);
     ASSERT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], 0x500000));
@@ -322,22 +335,25 @@ TEST_F(ProgramWindow, ClickOnBevelOrOuterGridLineSelectsNothing)
 // One press and release per program: when the program lags a whole click behind the input, the
 // pointer grab it drops after the first release can end while a second press is held, and X then
 // gives that second release to the window under the pointer, not to the program.
-struct ReleaseOutside : ProgramWindow, ::testing::WithParamInterface<std::pair<int, int>> { };
+struct ReleaseOutside : ProgramWindow { };
 
 TEST_P(ReleaseOutside, LeftPressOnCellSelectsNothing)
 {
     Move(kPickerLeft + 15, kPickerTop + 5);
     program.Press(TButton::Left);
-    program.Move(GetParam().first, GetParam().second); // screen coordinates
+    const auto [x, y] = std::get<1>(GetParam());
+    program.Move(x, y); // screen coordinates
     program.Release(TButton::Left);
     WaitUntilHandled();
     EXPECT_EQ(At(kSwatchInside[0], kSwatchInside[1]), kGrey);
 }
 
 INSTANTIATE_TEST_SUITE_P(AboveLeftAndBelowRight, ReleaseOutside,
-    ::testing::Values(std::pair { 100, 60 }, std::pair { 1200, 1000 }));
+    ::testing::Combine(
+        ::testing::ValuesIn(kBackends), ::testing::Values(std::pair { 100, 60 }, std::pair { 1200, 1000 })),
+    RunName);
 
-TEST_F(ProgramWindow, VerticalThenEightColours)
+TEST_P(ProgramWindow, VerticalThenEightColours)
 {
     ClickAt(kVertical);
     ExpectPicker({ { 88, 648, kBlack }, { 0, 0, kWhite }, { 88, 0, kWhite }, { 0, 647, kWhite },
@@ -353,7 +369,7 @@ TEST_F(ProgramWindow, VerticalThenEightColours)
     ExpectSameAsHeadless({ "click:584,272", "click:584,328" }, { kWholeWindow });
 }
 
-TEST_F(ProgramWindow, CellSizeTypedIntoEdit4)
+TEST_P(ProgramWindow, CellSizeTypedIntoEdit4)
 {
     ClickAt(kEightColours);
     ExpectPicker({ { 48, 28, kBlack }, { 49, 0, kFace } });
@@ -369,7 +385,7 @@ TEST_F(ProgramWindow, CellSizeTypedIntoEdit4)
         { kPickerRegions[0], kPickerRegions[1] });
 }
 
-TEST_F(ProgramWindow, OwnPaletteChangesTheCells)
+TEST_P(ProgramWindow, OwnPaletteChangesTheCells)
 {
     ClickAt(kEightColours);
     ExpectPicker({ { 48, 28, kBlack }, { 6, 6, kBlack }, { 40, 20, kWhite } });
@@ -382,7 +398,7 @@ TEST_F(ProgramWindow, OwnPaletteChangesTheCells)
     ExpectPicker({ { 40, 20, kWhite }, { 6, 6, kBlack } });
 }
 
-TEST_F(ProgramWindow, TabIntoEdit1TypeAndEnterSetsTheBevel)
+TEST_P(ProgramWindow, TabIntoEdit1TypeAndEnterSetsTheBevel)
 {
     program.Key("Tab");
     program.Type("7");
@@ -393,7 +409,7 @@ TEST_F(ProgramWindow, TabIntoEdit1TypeAndEnterSetsTheBevel)
     ExpectSameAsHeadless({ "key:Tab", "type:7", "key:Return" }, { kPickerRegions[0], kPickerRegions[1] });
 }
 
-TEST_F(ProgramWindow, TextOfEveryControlIsVisible)
+TEST_P(ProgramWindow, TextOfEveryControlIsVisible)
 {
     struct Control {
         const char* name;
@@ -452,12 +468,50 @@ TEST_F(ProgramWindow, TextOfEveryControlIsVisible)
     })) << "Button1's caption is not red";
 }
 
-TEST_F(ProgramWindow, DeleteWindowMessageEndsWithStatusZeroAndNoOutput)
+TEST_P(ProgramWindow, DeleteWindowMessageEndsWithStatusZeroAndNoOutput)
 {
     program.Close(window);
     EXPECT_EQ(program.WaitExit(20000), 0);
     EXPECT_EQ(program.Stderr(), "");
     EXPECT_EQ(program.Stdout(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProgramWindow,
+    ::testing::Combine(::testing::ValuesIn(kBackends), ::testing::Values(std::pair { 0, 0 })), RunName);
+
+// A close with an edit focused, its caret blinking, and the window's timers alive: never an X
+// error, however soon after the start it comes.
+struct CloseCycles : ::testing::TestWithParam<std::string> { };
+
+TEST_P(CloseCycles, ClosingWithAnEditFocusedIsCleanEveryTime)
+{
+    TXvfb xvfb;
+    for (int cycle = 0; cycle < 25; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH, {}, BackendEnv(GetParam()));
+        const TWindowId window = program.WaitForWindow(kTitle, 20000);
+        ASSERT_NE(window, 0u) << program.Stderr();
+        const TGeometry client = program.Geometry(window);
+        program.Click(client.X + kEdit4[0], client.Y + kEdit4[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(cycle % 5 * 20));
+        program.Close(window);
+        ASSERT_EQ(program.WaitExit(20000), 0) << program.Stderr();
+        ASSERT_EQ(program.Stderr(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloseCycles, ::testing::ValuesIn(kBackends), BackendName);
+
+// The native backend hears of its window destroyed by another client as a close.
+TEST(NativeProgram, WindowDestroyedFromOutsideEndsCleanly)
+{
+    TXvfb xvfb;
+    TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH, {}, BackendEnv("x11"));
+    const TWindowId window = program.WaitForWindow(kTitle, 20000);
+    ASSERT_NE(window, 0u) << program.Stderr();
+    program.Destroy(window);
+    EXPECT_EQ(program.WaitExit(20000), 0);
+    EXPECT_EQ(program.Stderr(), "");
 }
 
 TEST(ProgramWithoutDisplay, FailsWithOneLineOnStderr)

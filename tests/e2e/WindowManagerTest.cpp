@@ -1,7 +1,8 @@
 // The real program under a real window manager (openbox) on an X server of its own: the form's
 // size is the outer size, frame included, the outer rectangle is centred, and every way of closing
-// ends cleanly, start after start.
+// ends cleanly, start after start; on each backend.
 
+#include "tests/e2e/Backends.h"
 #include "tests/e2e/Harness.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef VORNCOLORPICKER_PATH
@@ -24,7 +26,11 @@ constexpr uint32_t kFace = 0xC0C0C0, kGrey = 0x808080;
 constexpr int kCell1[] = { 10 + 15, 10 + 5 }; // 0x500000
 constexpr int kSwatchInside[] = { 392 + 124, 512 + 32 };
 
-struct UnderWindowManager : ::testing::Test {
+// The backend to run on, and for the close cycles the way of closing.
+template <class Extra>
+struct UnderWindowManagerOf : ::testing::TestWithParam<std::tuple<std::string, Extra>> {
+    std::vector<std::string> Env() const { return BackendEnv(std::get<0>(this->GetParam())); }
+
     // Starts the program and waits for its first frame; the client area's place, or a failure.
     TGeometry Start(TProgram& program)
     {
@@ -44,9 +50,11 @@ struct UnderWindowManager : ::testing::Test {
     TWindowManager manager { xvfb.Display() };
 };
 
-TEST_F(UnderWindowManager, OuterSizeIsTheFormsCentredWithNoScrollBarsAndCellsSelect)
+struct UnderWindowManager : UnderWindowManagerOf<int> { };
+
+TEST_P(UnderWindowManager, OuterSizeIsTheFormsCentredWithNoScrollBarsAndCellsSelect)
 {
-    TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH);
+    TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH, {}, Env());
     const TGeometry client = Start(program);
     ASSERT_GT(client.Width, 0);
     const TGeometry outer = program.OuterGeometry(program.WaitForWindow(kTitle));
@@ -84,16 +92,20 @@ void PrintTo(TCloseWay way, std::ostream* out)
     *out << NameOf(way);
 }
 
-struct StartAndClose : UnderWindowManager, ::testing::WithParamInterface<TCloseWay> { };
+INSTANTIATE_TEST_SUITE_P(Backends, UnderWindowManager,
+    ::testing::Combine(::testing::ValuesIn(kBackends), ::testing::Values(0)),
+    [](const auto& run) { return std::get<0>(run.param); });
+
+struct StartAndClose : UnderWindowManagerOf<TCloseWay> { };
 
 TEST_P(StartAndClose, FiftyTimesEachEndsWithStatusZeroAndNothingOnStderr)
 {
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
-        TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH);
+        TProgram program(xvfb.Display(), VORNCOLORPICKER_PATH, {}, Env());
         if (Start(program).Width == 0)
             return;
-        if (GetParam() == TCloseWay::DeleteWindowMessage)
+        if (std::get<1>(GetParam()) == TCloseWay::DeleteWindowMessage)
             program.Close();
         else
             program.CloseThroughManager();
@@ -106,8 +118,9 @@ TEST_P(StartAndClose, FiftyTimesEachEndsWithStatusZeroAndNothingOnStderr)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StartAndClose,
-    ::testing::Values(TCloseWay::DeleteWindowMessage, TCloseWay::ThroughTheManager),
-    [](const ::testing::TestParamInfo<TCloseWay>& way) { return std::string(NameOf(way.param)); });
+    ::testing::Combine(::testing::ValuesIn(kBackends),
+        ::testing::Values(TCloseWay::DeleteWindowMessage, TCloseWay::ThroughTheManager)),
+    [](const auto& run) { return std::get<0>(run.param) + "_" + NameOf(std::get<1>(run.param)); });
 
 } // namespace
 

@@ -1,16 +1,17 @@
 // Opens one window through the program's backend (VORN_BACKEND chooses), paints a known picture and prints
 // every event it receives, one line each, so the end-to-end tests can check the backend against real X input.
 // Left presses capture the mouse as the component layer does; R resizes the window, C puts text on
-// the clipboard and reads it back; on
-// Close it prints what else comes within 100 ms and exits.
+// the clipboard and reads it back, W watches a pipe it then writes to (the call from the loop prints
+// "Watched"); on Close it prints what else comes within 100 ms and exits.
 
 #include "tests/e2e/ProbePicture.h"
-#include "toolkit/SysUtils.h"
 #include "toolkit/backend/BackendChoice.h"
+#include "toolkit/base/SysUtils.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,6 +94,30 @@ std::string Describe(const TBackendEvent& e)
     return "None";
 }
 
+// Watches a pipe with one byte in it; the call empties it, says so and stops watching.
+void WatchAPipe(TBackend& backend)
+{
+    int ends[2] = { -1, -1 };
+    if (pipe(ends) != 0)
+        return;
+    const int readEnd = ends[0];
+    const bool watched = backend.WatchDescriptor(readEnd, [&backend, readEnd] {
+        char byte = 0;
+        std::printf("Watched %zd\n", read(readEnd, &byte, 1));
+        std::fflush(stdout);
+        backend.UnwatchDescriptor(readEnd);
+        close(readEnd);
+    });
+    if (!watched) {
+        std::printf("Watched unsupported\n");
+        std::fflush(stdout);
+        close(readEnd);
+    } else {
+        [[maybe_unused]] const ssize_t n = write(ends[1], "w", 1);
+    }
+    close(ends[1]);
+}
+
 int Run()
 {
     const std::unique_ptr<TBackend> opened = OpenBackend();
@@ -136,6 +161,8 @@ int Run()
                 std::printf("Clipboard %s\n", backend.ClipboardText().c_str());
                 std::fflush(stdout);
             }
+            if (e.Key == TKey('W') && !e.Repeat)
+                WatchAPipe(backend);
             break;
         case TEventKind::Resize:
         case TEventKind::Expose: {

@@ -1,12 +1,19 @@
 // Whole-program figures of GUI programs under Xvfb, measured side by side:
-//   program_figures RUNS PROGRAM TITLE X Y RRGGBB [PROGRAM TITLE X Y RRGGBB]...
+//   program_figures RUNS CLICKS SUBJECT...
+//   SUBJECT: LABEL PROGRAM ENV TITLE X Y RRGGBB CLICK
 // Each run starts every program once, in turn (the order alternating from run to run), each on a
-// fresh Xvfb of its own, and times from exec until the screen pixel (X, Y) shows the colour. In
-// the last run each program then idles for 5 s, watched for CPU time and wake-ups, and its peak
-// resident memory is read just before it is asked to close (WM_DELETE_WINDOW to the window of
-// that title). The first program is the reference the others are compared with.
+// fresh Xvfb of its own, and times from exec until the screen pixel (X, Y) shows the colour; the
+// CPU the program used by then is read at that moment. ENV is "-" or NAME=value for the program's
+// environment. In the last run each program then idles for 5 s, watched for CPU time and wake-ups,
+// and its peak resident memory is read just before it is asked to close (WM_DELETE_WINDOW to the
+// window of that title). CLICK is "-" or X1,Y1,X2,Y2,PX,PY,C1,C2: after the runs the program is
+// started once more, behind a counter of X round trips, and clicked CLICKS times through XTEST,
+// alternately at (X1, Y1) and (X2, Y2), each click awaited until the pixel (PX, PY) shows C1 or
+// C2; the round trips and CPU per click follow. The first two subjects are the references the
+// others are compared with.
 
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/RoundTripCounter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +21,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,11 +29,19 @@
 
 namespace {
 
+struct TClicks {
+    int X[2] = {}, Y[2] = {}, ProbeX = 0, ProbeY = 0;
+    uint32_t Colour[2] = {};
+};
+
 struct TSubject {
-    std::string Path, Title;
+    std::string Label, Path, Title;
+    std::vector<std::string> Env;
     int X = 0, Y = 0;
     uint32_t Colour = 0;
-    std::vector<double> FirstFrameMs;
+    std::optional<TClicks> Clicks;
+    std::vector<double> FirstFrameMs, FirstFrameCpuMs;
+    double RoundTripsPerClick = -1, RepliesPerClick = -1, CpuUsPerClick = -1;
     std::vector<long> PeakKiB;
     // From the idle run.
     double IdleCpuMs = 0, IdleTicksMs = 0;
@@ -100,13 +116,14 @@ bool Measure(TSubject& subject, bool idle)
 {
     e2e::TXvfb xvfb;
     const double start = e2e::NowMs();
-    e2e::TProgram program(xvfb.Display(), subject.Path);
+    e2e::TProgram program(xvfb.Display(), subject.Path, {}, subject.Env);
     if (!program.WaitForPixel(subject.X, subject.Y, subject.Colour, 10000)) {
         std::fprintf(stderr, "program_figures: %s never showed its first frame; stderr:\n%s",
             subject.Path.c_str(), program.Stderr().c_str());
         return false;
     }
     subject.FirstFrameMs.push_back(e2e::NowMs() - start);
+    subject.FirstFrameCpuMs.push_back(double(Usage(program.Pid()).CpuNs) / 1e6);
     const std::string status = "/proc/" + std::to_string(program.Pid()) + "/status";
     if (idle) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500)); // past the first Expose
@@ -126,24 +143,96 @@ bool Measure(TSubject& subject, bool idle)
     return true;
 }
 
+// One start behind the round-trip counter, clicked `clicks` times; false when a click never showed.
+bool MeasureClicks(TSubject& subject, int clicks)
+{
+    e2e::TXvfb xvfb;
+    e2e::TRoundTripCounter counter(xvfb.Display());
+    e2e::TProgram program(counter.Display(), subject.Path, {}, subject.Env);
+    // The pixels are watched, and the clicks sent, on a connection of our own to the server itself.
+    e2e::TProgram watcher(xvfb.Display(), "true");
+    if (!watcher.WaitForPixel(subject.X, subject.Y, subject.Colour, 10000)) {
+        std::fprintf(stderr,
+            "program_figures: %s never showed its first frame behind the counter; stderr:\n%s",
+            subject.Path.c_str(), program.Stderr().c_str());
+        return false;
+    }
+    const TClicks& c = *subject.Clicks;
+    // One click of each kind first, so nothing done once (the keyboard, a first paint) counts.
+    for (int k = 0; k < 2; ++k) {
+        watcher.Click(c.X[k], c.Y[k]);
+        watcher.WaitForPixel(c.ProbeX, c.ProbeY, c.Colour[k], 5000);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long trips = counter.RoundTrips(), replies = counter.Replies();
+    const long long cpu = Usage(program.Pid()).CpuNs;
+    for (int i = 0; i < clicks; ++i) {
+        const int k = i % 2;
+        watcher.Click(c.X[k], c.Y[k]);
+        if (!watcher.WaitForPixel(c.ProbeX, c.ProbeY, c.Colour[k], 5000)) {
+            std::fprintf(
+                stderr, "program_figures: click %d on %s never showed\n", i + 1, subject.Label.c_str());
+            return false;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last release
+    subject.RoundTripsPerClick = double(counter.RoundTrips() - trips) / clicks;
+    subject.RepliesPerClick = double(counter.Replies() - replies) / clicks;
+    subject.CpuUsPerClick = double(Usage(program.Pid()).CpuNs - cpu) / 1e3 / clicks;
+    if (const e2e::TWindowId window = watcher.WaitForWindow(subject.Title, 1000))
+        watcher.Close(window);
+    program.WaitExit(5000);
+    return true;
+}
+
+std::optional<TClicks> ParseClicks(const std::string& spec)
+{
+    if (spec == "-")
+        return std::nullopt;
+    TClicks c;
+    unsigned c1 = 0, c2 = 0;
+    if (std::sscanf(spec.c_str(), "%d,%d,%d,%d,%d,%d,%x,%x", &c.X[0], &c.Y[0], &c.X[1], &c.Y[1], &c.ProbeX,
+            &c.ProbeY, &c1, &c2)
+        != 8)
+        return std::nullopt;
+    c.Colour[0] = c1;
+    c.Colour[1] = c2;
+    return c;
+}
+
+std::string Ratio(double value, double reference)
+{
+    if (value < 0 || reference <= 0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", value / reference);
+    return text;
+}
+
 }
 
 int main(int argc, char** argv)
 {
-    if (argc < 7 || (argc - 2) % 5 != 0) {
+    constexpr int kFields = 8;
+    if (argc < 3 + 2 * kFields || (argc - 3) % kFields != 0) {
         std::fprintf(
-            stderr, "usage: program_figures RUNS PROGRAM TITLE X Y RRGGBB [PROGRAM TITLE X Y RRGGBB]...\n");
+            stderr, "usage: program_figures RUNS CLICKS LABEL PROGRAM ENV TITLE X Y RRGGBB CLICK...\n");
         return 2;
     }
     const int runs = std::max(1, std::atoi(argv[1]));
+    const int clicks = std::max(2, std::atoi(argv[2]));
     std::vector<TSubject> subjects;
-    for (int i = 2; i + 4 < argc; i += 5) {
+    for (int i = 3; i + kFields - 1 < argc; i += kFields) {
         TSubject s;
-        s.Path = argv[i];
-        s.Title = argv[i + 1];
-        s.X = std::atoi(argv[i + 2]);
-        s.Y = std::atoi(argv[i + 3]);
-        s.Colour = static_cast<uint32_t>(std::strtoul(argv[i + 4], nullptr, 16));
+        s.Label = argv[i];
+        s.Path = argv[i + 1];
+        if (std::string(argv[i + 2]) != "-")
+            s.Env.push_back(argv[i + 2]);
+        s.Title = argv[i + 3];
+        s.X = std::atoi(argv[i + 4]);
+        s.Y = std::atoi(argv[i + 5]);
+        s.Colour = static_cast<uint32_t>(std::strtoul(argv[i + 6], nullptr, 16));
+        s.Clicks = ParseClicks(argv[i + 7]);
         subjects.push_back(std::move(s));
     }
     for (int run = 0; run < runs; ++run) {
@@ -153,28 +242,45 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    const double reference = Median(subjects.front().FirstFrameMs);
-    const double referencePeak
-        = Median(std::vector<double>(subjects.front().PeakKiB.begin(), subjects.front().PeakKiB.end()));
-    std::printf("%-18s %9s %9s %9s %6s %9s %8s %10s %8s %8s %7s %5s\n", "program", "median", "min", "max",
-        "ratio", "peak MiB", "+MiB", "idle CPU", "(ticks)", "wake-ups", "threads", "exit");
+    for (TSubject& s : subjects)
+        if (s.Clicks && !MeasureClicks(s, clicks))
+            return 1;
+
+    const auto median = [](const std::vector<double>& v) { return Median(v); };
+    const auto peak
+        = [](const TSubject& s) { return Median(std::vector<double>(s.PeakKiB.begin(), s.PeakKiB.end())); };
+    const TSubject& sdl = subjects[0];
+    const TSubject& xlib = subjects[1];
+    std::printf("%-14s %22s %7s %7s %9s %7s %7s %8s %7s %7s %8s %6s %6s %9s %7s %4s\n", "program",
+        "first frame (min-max)", "/SDL2", "/Xlib", "CPU (1st)", "/SDL2", "/Xlib", "peak MiB", "/SDL2",
+        "/Xlib", "idle CPU", "wakes", "RT/clk", "CPU/click", "/Xlib", "exit");
     for (const TSubject& s : subjects) {
-        const double peak = Median(std::vector<double>(s.PeakKiB.begin(), s.PeakKiB.end()));
-        const std::string name = s.Path.substr(s.Path.rfind('/') + 1);
-        std::printf("%-18s %7.1fms %7.1fms %7.1fms %5.2fx %9.1f %8.1f %8.2fms %6.0fms %8ld %7d %5d\n",
-            name.c_str(), Median(s.FirstFrameMs),
+        char frame[40];
+        std::snprintf(frame, sizeof frame, "%.1f (%.1f-%.1f) ms", median(s.FirstFrameMs),
             *std::min_element(s.FirstFrameMs.begin(), s.FirstFrameMs.end()),
-            *std::max_element(s.FirstFrameMs.begin(), s.FirstFrameMs.end()),
-            Median(s.FirstFrameMs) / reference, peak / 1024.0, (peak - referencePeak) / 1024.0, s.IdleCpuMs,
-            s.IdleTicksMs, s.IdleWakeUps, s.Threads, s.ExitStatus);
+            *std::max_element(s.FirstFrameMs.begin(), s.FirstFrameMs.end()));
+        char trips[16] = "-", cpu[24] = "-";
+        if (s.RoundTripsPerClick >= 0) {
+            std::snprintf(trips, sizeof trips, "%.2f", s.RoundTripsPerClick);
+            std::snprintf(cpu, sizeof cpu, "%.0f us", s.CpuUsPerClick);
+        }
+        std::printf("%-14s %22s %7s %7s %6.1f ms %7s %7s %8.1f %7s %7s %5.2f ms %6ld %6s %9s %7s %4d\n",
+            s.Label.c_str(), frame, Ratio(median(s.FirstFrameMs), median(sdl.FirstFrameMs)).c_str(),
+            Ratio(median(s.FirstFrameMs), median(xlib.FirstFrameMs)).c_str(), median(s.FirstFrameCpuMs),
+            Ratio(median(s.FirstFrameCpuMs), median(sdl.FirstFrameCpuMs)).c_str(),
+            Ratio(median(s.FirstFrameCpuMs), median(xlib.FirstFrameCpuMs)).c_str(), peak(s) / 1024.0,
+            Ratio(peak(s), peak(sdl)).c_str(), Ratio(peak(s), peak(xlib)).c_str(), s.IdleCpuMs, s.IdleWakeUps,
+            trips, cpu, Ratio(s.CpuUsPerClick, xlib.CpuUsPerClick).c_str(), s.ExitStatus);
     }
     std::printf(
-        "first frame: median of %d runs each, exec to the pixel on screen; ratio to the first program\n"
-        "peak: VmHWM before closing; idle: 5 s after the first frame (+0.5 s settling), all threads;\n"
-        "wake-ups: voluntary context switches (involuntary:",
+        "first frame: median (min-max) of %d interleaved runs, exec to the pixel on screen; CPU (1st): all\n"
+        "threads' CPU time by then; peak: VmHWM before closing; idle: 5 s after the first frame (+0.5 s\n"
+        "settling), all threads, wake-ups as voluntary context switches; RT/clk: X round trips per click\n"
+        "(replies per click:",
         runs);
     for (const TSubject& s : subjects)
-        std::printf(" %ld", s.IdleInvoluntary);
-    std::printf(")\n");
+        if (s.RepliesPerClick >= 0)
+            std::printf(" %s %.2f", s.Label.c_str(), s.RepliesPerClick);
+    std::printf("), CPU/click: over %d XTEST clicks, each awaited on screen\n", clicks);
     return 0;
 }

@@ -364,6 +364,7 @@ void TForm::PaintUpdateRegion()
         }
         AddPresent(r);
     }
+    m_painted = true;
     Present();
 }
 
@@ -391,7 +392,8 @@ void TForm::AddPresent(const TRect& r)
 
 void TForm::Present()
 {
-    if (m_presentRegion.Empty())
+    // An expose or a drawing at once before the first paint would show an unfinished picture.
+    if (m_presentRegion.Empty() || !m_painted)
         return;
     if (m_window && Visible())
         Backend().Present(m_window, m_presentRegion.Rects());

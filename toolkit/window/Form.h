@@ -173,6 +173,7 @@ private:
     int m_iconSize = 0;
     TUpdateRegion m_updateRegion;
     TUpdateRegion m_presentRegion;
+    bool m_painted = false; // the window's first paint is done: before it there is nothing to show
     uint64_t m_epoch = 1;
     std::vector<TOwnedTimer> m_timers;
     std::vector<TMove> m_moved;

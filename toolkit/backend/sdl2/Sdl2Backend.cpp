@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -167,6 +168,8 @@ struct TSdl2Backend::TImpl {
     std::map<int, TWindowState> Windows; // by SDL's window id, which is ours too
     TShiftState Buttons = 0; // mouse buttons held, as the events told us
     bool CloseJustDelivered = false;
+    // A capture asked for while no button is down; SDL's own capture covers every press.
+    bool ExplicitCapture = false;
     // SDL sends the space of a Space key as text as well; the key already stands for it.
     bool SpaceKeyDown = false;
     std::map<TCursor, SDL_Cursor*> Cursors; // made at their first use, freed with the backend
@@ -176,6 +179,12 @@ struct TSdl2Backend::TImpl {
     {
         const auto it = Windows.find(window);
         return it == Windows.end() ? nullptr : &it->second;
+    }
+
+    void ReleaseCapture()
+    {
+        if (std::exchange(ExplicitCapture, false))
+            SDL_CaptureMouse(SDL_FALSE);
     }
 
     // False for the events the layer does not need; the caller then waits on.
@@ -253,14 +262,18 @@ void TSdl2Backend::DestroyWindow(int window)
     if (it == m_impl->Windows.end())
         return;
     SDL_FreeSurface(it->second.Shadow);
+    m_impl->ReleaseCapture();
     SDL_DestroyWindow(it->second.Window);
     m_impl->Windows.erase(it);
 }
 
 void TSdl2Backend::ShowWindow(int window, bool visible)
 {
-    if (TWindowState* state = m_impl->Find(window))
+    if (TWindowState* state = m_impl->Find(window)) {
+        if (!visible)
+            m_impl->ReleaseCapture();
         (visible ? SDL_ShowWindow : SDL_HideWindow)(state->Window);
+    }
 }
 
 void TSdl2Backend::SetWindowTitle(int window, const std::string& title)
@@ -397,6 +410,8 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.X = e.button.x;
         out.Y = e.button.y;
         out.Clicks = std::max<int>(e.button.clicks, 1);
+        if (!(Buttons & (ssLeft | ssMiddle | ssRight)))
+            ReleaseCapture(); // no capture outlives the buttons
         return true;
     }
     case SDL_MOUSEMOTION:
@@ -481,6 +496,7 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         out.Kind = TEventKind::FocusIn;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseCapture();
         out.Kind = TEventKind::FocusOut;
         return true;
     default:
@@ -490,9 +506,28 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
 
 void TSdl2Backend::CaptureMouse(int window, bool on)
 {
-    // SDL captures for the window that has the mouse; a press already put it there.
-    if (m_impl->Find(window))
-        SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    // While a button is down SDL already captures on its own (its auto-capture, from the press
+    // to the last release): asking again would only add a grab of ours to balance, and round trips.
+    if (!on || !m_impl->Find(window)) {
+        m_impl->ReleaseCapture();
+        return;
+    }
+    if (m_impl->ExplicitCapture || (m_impl->Buttons & (ssLeft | ssMiddle | ssRight)))
+        return;
+    // SDL captures for the window that has the mouse focus.
+    m_impl->ExplicitCapture = SDL_CaptureMouse(SDL_TRUE) == 0;
+}
+
+namespace {
+
+// SDL's text, taken over and freed; "" for none and for one over the paste limit.
+std::string TakeSdlText(char* text)
+{
+    std::string result = text && std::strlen(text) <= kMaxClipboardBytes ? text : "";
+    SDL_free(text);
+    return result;
+}
+
 }
 
 void TSdl2Backend::SetCursor(int window, TCursor cursor)
@@ -518,15 +553,22 @@ void TSdl2Backend::UnwatchDescriptor(int fd)
 
 std::string TSdl2Backend::ClipboardText()
 {
-    char* text = SDL_GetClipboardText();
-    std::string result = text ? text : "";
-    SDL_free(text);
-    return result;
+    return TakeSdlText(SDL_GetClipboardText());
 }
 
 void TSdl2Backend::SetClipboardText(const std::string& text)
 {
     SDL_SetClipboardText(text.c_str());
+}
+
+std::string TSdl2Backend::PrimaryText()
+{
+    return TakeSdlText(SDL_GetPrimarySelectionText());
+}
+
+void TSdl2Backend::SetPrimaryText(const std::string& text)
+{
+    SDL_SetPrimarySelectionText(text.c_str());
 }
 
 TSize TSdl2Backend::ScreenSize()

@@ -52,6 +52,9 @@ public:
     std::string ClipboardText() override;
     /// Puts text on the clipboard.
     void SetClipboardText(const std::string& text) override;
+    /// The primary selection's text, or "" when there is none.
+    std::string PrimaryText() override;
+    void SetPrimaryText(const std::string& text) override;
     /// The bounds of the primary display.
     TSize ScreenSize() override;
 

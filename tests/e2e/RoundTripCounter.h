@@ -1,0 +1,38 @@
+#pragma once
+
+// A display of its own in front of an X server that passes every byte through and counts the
+// round trips of its clients: each time a client, having sent requests, receives replies. A batch
+// of requests answered together counts once, as the client waits once.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace e2e {
+
+class TRoundTripCounter {
+public:
+    /// Listens for clients on a free display number of its own; throws std::runtime_error when
+    /// none is free or the server's socket cannot be reached.
+    explicit TRoundTripCounter(const std::string& serverDisplay);
+    ~TRoundTripCounter();
+    TRoundTripCounter(const TRoundTripCounter&) = delete;
+    TRoundTripCounter& operator=(const TRoundTripCounter&) = delete;
+
+    /// The value for a client's DISPLAY.
+    const std::string& Display() const { return m_display; }
+    long RoundTrips() const { return m_roundTrips.load(); }
+    long Replies() const { return m_replies.load(); }
+
+private:
+    void Run();
+
+    std::string m_display;
+    std::string m_serverPath;
+    int m_listen = -1;
+    int m_stop[2] = { -1, -1 };
+    std::atomic<long> m_roundTrips { 0 }, m_replies { 0 };
+    std::thread m_thread;
+};
+
+}

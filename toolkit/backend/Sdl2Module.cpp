@@ -1,0 +1,54 @@
+// The SDL2 backend loaded from its module, beside the executable (a build tree) or in the
+// installed library folder.
+
+#include "toolkit/backend/Sdl2Module.h"
+#include "toolkit/backend/Sdl2Opener.h"
+
+#include "toolkit/base/SysUtils.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#ifndef VORN_SDL2_MODULE_NAME
+#define VORN_SDL2_MODULE_NAME "vorn_backend_sdl2.so"
+#endif
+#ifndef VORN_SDL2_MODULE_INSTALLED
+#define VORN_SDL2_MODULE_INSTALLED "../lib/vorncolorpicker"
+#endif
+
+std::unique_ptr<TBackend> OpenSdl2Backend()
+{
+    // Only places fixed relative to the executable itself: nothing in the environment can point
+    // the program at other code.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw Exception("cannot load the SDL2 backend: the program's own path is unknown");
+    const std::filesystem::path dir = exe.parent_path();
+    std::string reasons;
+    void* module = nullptr;
+    for (const std::filesystem::path& path :
+        { dir / VORN_SDL2_MODULE_NAME, dir / VORN_SDL2_MODULE_INSTALLED / VORN_SDL2_MODULE_NAME }) {
+        if (!std::filesystem::exists(path, error))
+            continue;
+        module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module)
+            break;
+        reasons = dlerror();
+    }
+    if (!module)
+        throw Exception("cannot load the SDL2 backend: "
+            + (reasons.empty() ? std::string(VORN_SDL2_MODULE_NAME) + " is not installed" : reasons));
+    // Never closed: the backend's code must stay while any of it may run, to the very end.
+    const auto make = reinterpret_cast<TSdl2ModuleEntry>(dlsym(module, kSdl2ModuleEntry));
+    if (!make)
+        throw Exception("cannot load the SDL2 backend: the module has no entry point");
+    char reason[512] = {};
+    TBackend* backend = make(reason, sizeof reason);
+    if (!backend)
+        throw Exception(reason);
+    return std::unique_ptr<TBackend>(backend);
+}

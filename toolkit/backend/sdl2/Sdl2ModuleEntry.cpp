@@ -1,0 +1,21 @@
+// The entry point of the SDL2 backend's loadable module.
+
+#include "toolkit/backend/Sdl2Module.h"
+#include "toolkit/backend/sdl2/Sdl2Backend.h"
+#include "toolkit/base/SysUtils.h"
+
+#include <cstring>
+
+extern "C" __attribute__((visibility("default"))) TBackend* VornMakeSdl2Backend(char* error, size_t errorSize)
+{
+    static_assert(std::is_same_v<decltype(&VornMakeSdl2Backend), TSdl2ModuleEntry>);
+    try {
+        return new TSdl2Backend();
+    } catch (const std::exception& e) {
+        if (errorSize > 0) {
+            std::strncpy(error, e.what(), errorSize - 1);
+            error[errorSize - 1] = '\0';
+        }
+        return nullptr;
+    }
+}

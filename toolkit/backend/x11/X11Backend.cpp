@@ -1,0 +1,638 @@
+#include "toolkit/backend/x11/X11Backend.h"
+
+// Xlib's macros take the names of three event kinds: they are named here, before its headers.
+namespace {
+constexpr TEventKind kExpose = TEventKind::Expose, kFocusIn = TEventKind::FocusIn,
+                     kFocusOut = TEventKind::FocusOut;
+}
+
+#include "toolkit/backend/x11/ClickCounter.h"
+#include "toolkit/backend/x11/X11Connection.h"
+#include "toolkit/backend/x11/X11Keyboard.h"
+#include "toolkit/backend/x11/X11Selections.h"
+#include "toolkit/backend/x11/X11Window.h"
+#include "toolkit/base/SysUtils.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <bitset>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A window manager that has not told the frame it will draw by then is taken to draw none yet.
+constexpr int kFrameAnswerMs = 200;
+
+// A put the server has not confirmed by then is confirmed with a round trip instead.
+constexpr int kCompletionWaitMs = 100;
+
+using TClock = std::chrono::steady_clock;
+
+TShiftState ButtonsOf(unsigned state)
+{
+    TShiftState shift = 0;
+    if (state & Button1Mask)
+        shift |= ssLeft;
+    if (state & Button2Mask)
+        shift |= ssMiddle;
+    if (state & Button3Mask)
+        shift |= ssRight;
+    return shift;
+}
+
+// X's buttons 1 to 3 as the layer's, with their flag; 0 for any other.
+TShiftState ButtonFlag(unsigned button)
+{
+    return button == Button1 ? ssLeft : button == Button2 ? ssMiddle : button == Button3 ? ssRight : 0;
+}
+
+int ButtonIndex(TShiftState flag)
+{
+    return flag == ssLeft ? 0 : flag == ssMiddle ? 1 : 2;
+}
+
+}
+
+struct TX11Backend::TImpl {
+    TX11Connection X;
+    TX11Keyboard Keyboard { X.Dpy() };
+    TX11Selections Selections { X };
+    TClickCounter Clicks;
+    std::map<Window, std::unique_ptr<TX11Window>> Windows;
+    std::deque<TBackendEvent> Queue; // translated, not yet handed out
+    std::map<int, std::function<void()>> Watched;
+    bool UseShm = false;
+    int ShmCompletionType = -1;
+    Time LastTime = CurrentTime; // the server time of the latest input, for selections
+    std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
+    Window KeysWindow = 0;
+    bool ExplicitGrab = false;
+    std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
+    TShiftState ButtonsHeld = 0; // as the latest pointer event read showed them
+    // As the latest pointer event handed to the layer showed them: a capture asked for while
+    // handling a press is covered by the server's grab from that press, even when its release
+    // has been read already (and is on its way to the layer).
+    TShiftState ButtonsDelivered = 0;
+
+    TImpl()
+    {
+        int major = 0, minor = 0;
+        Bool pixmaps = False;
+        UseShm = XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
+        if (UseShm)
+            ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
+    }
+
+    TX11Window* Find(int window)
+    {
+        const auto it = Windows.find(static_cast<Window>(window));
+        return it == Windows.end() || it->second->IsLost() ? nullptr : it->second.get();
+    }
+    TX11Window* FindX(Window w)
+    {
+        const auto it = Windows.find(w);
+        return it == Windows.end() ? nullptr : it->second.get();
+    }
+
+    void Push(TBackendEvent e) { Queue.push_back(std::move(e)); }
+    TBackendEvent Event(TEventKind kind, Window w)
+    {
+        TBackendEvent e;
+        e.Kind = kind;
+        e.Window = static_cast<int>(w);
+        return e;
+    }
+
+    void Ungrab()
+    {
+        if (std::exchange(ExplicitGrab, false)) {
+            XUngrabPointer(X.Dpy(), CurrentTime);
+            XFlush(X.Dpy());
+        }
+    }
+
+    void Handle(XEvent& e);
+    void HandleButton(const XButtonEvent& b, bool down);
+    void HandleKey(const XKeyEvent& k, bool down);
+    void ReleaseKeys(Window w, unsigned state);
+    void HandleClientMessage(const XClientMessageEvent& m, TX11Window& w);
+
+    // Reads whatever the server has sent without waiting; true when anything came.
+    bool Drain();
+    // Waits up to timeoutMs for the X connection (and, when asked, the other descriptors).
+    int Poll(int timeoutMs, bool everything);
+    bool PumpOnce(int timeoutMs);
+    void SettlePresents();
+    bool AskManagerTellsFrames();
+    std::string ReadSelection(Atom selection);
+};
+
+void TX11Backend::TImpl::Handle(XEvent& e)
+{
+    if (e.type == MappingNotify) {
+        XRefreshKeyboardMapping(&e.xmapping);
+        Keyboard.MappingChanged();
+        return;
+    }
+    if (Keyboard.Handle(e) || Selections.Handle(e))
+        return;
+    if (e.type == ShmCompletionType) {
+        if (TX11Window* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable))
+            w->Framebuffer().CompletionSeen();
+        return;
+    }
+    TX11Window* w = FindX(e.xany.window);
+    if (!w || w->IsLost())
+        return;
+    const Window id = w->Id();
+    switch (e.type) {
+    case Expose:
+        if (e.xexpose.count == 0)
+            Push(Event(kExpose, id));
+        break;
+    case ConfigureNotify: {
+        // Only the latest size matters: a user dragging the frame sends many.
+        XEvent next;
+        while (XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
+            e = next;
+        if (w->SizeChanged(e.xconfigure.width, e.xconfigure.height)) {
+            TBackendEvent r = Event(TEventKind::Resize, id);
+            r.Width = e.xconfigure.width;
+            r.Height = e.xconfigure.height;
+            Push(r);
+        }
+        break;
+    }
+    case MapNotify:
+        w->SetMapped(true);
+        break;
+    case UnmapNotify:
+        w->SetMapped(false);
+        Ungrab();
+        break;
+    case DestroyNotify:
+        // Destroyed by another client: the layer hears it as a close, and nothing more is sent.
+        if (e.xdestroywindow.window == id) {
+            w->Lost();
+            Ungrab();
+            Push(Event(TEventKind::Close, id));
+        }
+        break;
+    case PropertyNotify:
+        if (e.xproperty.atom == X.Atoms().NetFrameExtents)
+            w->ReadFrameExtents();
+        break;
+    case ClientMessage:
+        HandleClientMessage(e.xclient, *w);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        HandleButton(e.xbutton, e.type == ButtonPress);
+        break;
+    case MotionNotify: {
+        LastTime = e.xmotion.time;
+        TBackendEvent m = Event(TEventKind::MouseMove, id);
+        m.Shift
+            = static_cast<TShiftState>(TX11Keyboard::Modifiers(e.xmotion.state) | ButtonsOf(e.xmotion.state));
+        ButtonsHeld = ButtonsOf(e.xmotion.state);
+        m.X = e.xmotion.x; // outside the window, even negative, while a press holds the grab
+        m.Y = e.xmotion.y;
+        Push(m);
+        break;
+    }
+    case LeaveNotify:
+        if (e.xcrossing.detail != NotifyInferior && e.xcrossing.mode != NotifyGrab)
+            Push(Event(TEventKind::MouseLeave, id));
+        break;
+    case FocusIn:
+    case FocusOut:
+        // A grab's focus shuffle (a global shortcut) and moves between our own windows' parts
+        // change nothing for the layer.
+        if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyInferior)
+            break;
+        if (e.type == FocusOut) {
+            ReleaseKeys(id, 0);
+            Ungrab();
+        }
+        Push(Event(e.type == FocusIn ? kFocusIn : kFocusOut, id));
+        break;
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(e.xkey, e.type == KeyPress);
+        break;
+    default:
+        break;
+    }
+}
+
+void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& m, TX11Window& w)
+{
+    const TX11Atoms& a = X.Atoms();
+    if (m.message_type != a.WmProtocols || m.format != 32)
+        return;
+    const auto protocol = static_cast<Atom>(m.data.l[0]);
+    if (protocol == a.WmDeleteWindow) {
+        Push(Event(TEventKind::Close, w.Id()));
+    } else if (protocol == a.NetWmPing) {
+        // Answering tells the window manager we are alive.
+        XEvent reply {};
+        reply.xclient = m;
+        reply.xclient.window = X.Root();
+        XSendEvent(X.Dpy(), X.Root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+        XFlush(X.Dpy());
+    }
+}
+
+void TX11Backend::TImpl::HandleButton(const XButtonEvent& b, bool down)
+{
+    LastTime = b.time;
+    const TShiftState modifiers = TX11Keyboard::Modifiers(b.state);
+    const TShiftState flag = ButtonFlag(b.button);
+    const Window id = b.window;
+    if (!flag) {
+        if (!down)
+            return; // the wheel's releases say nothing more
+        // Buttons 4 and 5 turn the wheel away from and towards the user, 6 and 7 left and right.
+        TBackendEvent w = Event(TEventKind::Wheel, id);
+        w.Shift = static_cast<TShiftState>(modifiers | ButtonsOf(b.state));
+        switch (b.button) {
+        case 4:
+            w.Y = 1;
+            break;
+        case 5:
+            w.Y = -1;
+            break;
+        case 6:
+            w.X = 1;
+            break;
+        case 7:
+            w.X = -1;
+            break;
+        default:
+            return;
+        }
+        Push(w);
+        return;
+    }
+    // The state is as it was before this event.
+    const TShiftState held
+        = static_cast<TShiftState>(down ? ButtonsOf(b.state) | flag : ButtonsOf(b.state) & ~flag);
+    ButtonsHeld = held;
+    TBackendEvent m = Event(down ? TEventKind::MouseDown : TEventKind::MouseUp, id);
+    m.Button = flag == ssLeft ? TMouseButton::mbLeft
+        : flag == ssRight     ? TMouseButton::mbRight
+                              : TMouseButton::mbMiddle;
+    m.Shift = static_cast<TShiftState>(modifiers | held);
+    m.X = b.x;
+    m.Y = b.y;
+    if (down)
+        m.Clicks = Clicks.Press(ButtonIndex(flag), b.x_root, b.y_root, static_cast<uint32_t>(b.time));
+    Push(m);
+    // No grab of ours outlives the buttons.
+    if (!down && !(held & (ssLeft | ssMiddle | ssRight)))
+        Ungrab();
+}
+
+void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
+{
+    LastTime = k.time;
+    const unsigned code = k.keycode & 0xFF;
+    const TShiftState shift = static_cast<TShiftState>(TX11Keyboard::Modifiers(k.state) | ButtonsOf(k.state));
+    if (!down) {
+        if (!KeysDown.test(code))
+            return;
+        KeysDown.reset(code);
+        const TKey key = Keyboard.KeyOf(code, k.state);
+        if (key == TKey::Unknown)
+            return;
+        TBackendEvent up = Event(TEventKind::KeyUp, k.window);
+        up.Key = key;
+        up.Shift = shift;
+        Push(up);
+        return;
+    }
+    const bool repeat = KeysDown.test(code);
+    KeysDown.set(code);
+    KeysWindow = k.window;
+    const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
+    if (press.Key != TKey::Unknown) {
+        TBackendEvent e = Event(TEventKind::KeyDown, k.window);
+        e.Key = press.Key;
+        e.Shift = shift;
+        e.Repeat = repeat;
+        Push(e);
+    }
+    // The Space key stands for its character itself (the layer types it from the key), as long as
+    // no Ctrl or Alt makes it a shortcut.
+    std::u32string text = press.Text;
+    if (press.Key == TKey::Space && !(shift & (ssCtrl | ssAlt)) && text.starts_with(U' '))
+        text.erase(0, 1);
+    if (!text.empty()) {
+        TBackendEvent t = Event(TEventKind::Text, k.window);
+        t.Text = std::move(text);
+        Push(t);
+    }
+}
+
+// Keys still held when the focus goes will send their releases elsewhere: they are let go here.
+void TX11Backend::TImpl::ReleaseKeys(Window w, unsigned state)
+{
+    for (unsigned code = 0; code < KeysDown.size(); ++code) {
+        if (!KeysDown.test(code))
+            continue;
+        KeysDown.reset(code);
+        const TKey key = Keyboard.KeyOf(code, state);
+        if (key == TKey::Unknown)
+            continue;
+        TBackendEvent up = Event(TEventKind::KeyUp, KeysWindow ? KeysWindow : w);
+        up.Key = key;
+        Push(up);
+    }
+}
+
+bool TX11Backend::TImpl::Drain()
+{
+    Display* d = X.Dpy();
+    bool any = false;
+    while (XEventsQueued(d, QueuedAfterFlush) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        Handle(e);
+        any = true;
+    }
+    return any;
+}
+
+int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
+{
+    std::vector<pollfd> fds { { X.Fd(), POLLIN, 0 } };
+    if (everything) {
+        for (const auto& [fd, ready] : Watched)
+            fds.push_back({ fd, POLLIN, 0 });
+    }
+    const int n = poll(fds.data(), fds.size(), timeoutMs);
+    if (n <= 0 || !everything)
+        return n;
+    std::vector<int> ready;
+    for (size_t i = 1; i < fds.size(); ++i)
+        if (fds[i].revents)
+            ready.push_back(fds[i].fd);
+    for (const int fd : ready) {
+        const auto it = Watched.find(fd);
+        if (it == Watched.end())
+            continue; // unwatched by an earlier callback
+        const std::function<void()> call = it->second; // a copy: the callback may unwatch itself
+        call();
+    }
+    if (!ready.empty())
+        Push(TBackendEvent {}); // a wake-up, so the loop paints what the callbacks changed
+    return n;
+}
+
+bool TX11Backend::TImpl::PumpOnce(int timeoutMs)
+{
+    if (Drain())
+        return true;
+    return Poll(timeoutMs, false) > 0 && Drain();
+}
+
+// The layer draws into pixels the server may still be reading from shared memory: it gets them
+// back only once the server said it is done with them.
+void TX11Backend::TImpl::SettlePresents()
+{
+    const auto busy = [&] {
+        for (const auto& [id, w] : Windows)
+            if (w->Framebuffer().AwaitingServer())
+                return true;
+        return false;
+    };
+    const auto end = TClock::now() + std::chrono::milliseconds(kCompletionWaitMs);
+    while (busy()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
+        if (left <= 0) {
+            XSync(X.Dpy(), False); // handled in order: every put before it is done
+            for (const auto& [id, w] : Windows)
+                w->Framebuffer().CompletionSeen();
+            break;
+        }
+        PumpOnce(static_cast<int>(left));
+    }
+}
+
+// Whether an EWMH window manager runs, which then answers _NET_REQUEST_FRAME_EXTENTS; without one
+// this is a single round trip. Its list of what it supports is not read: a manager that has just
+// started names its check window before it lists them.
+bool TX11Backend::TImpl::AskManagerTellsFrames()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool running = XGetWindowProperty(X.Dpy(), X.Root(), X.Atoms().NetSupportingWmCheck, 0, 1, False,
+                             XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == XA_WINDOW && format == 32 && count == 1;
+    XFree(data);
+    return running;
+}
+
+std::string TX11Backend::TImpl::ReadSelection(Atom selection)
+{
+    return Selections.Read(selection, LastTime, [this](int timeoutMs) { return PumpOnce(timeoutMs); });
+}
+
+TX11Backend::TX11Backend()
+    : m_impl(std::make_unique<TImpl>())
+{ }
+
+TX11Backend::~TX11Backend()
+{
+    m_impl->Ungrab();
+    m_impl->Windows.clear();
+}
+
+int TX11Backend::CreateWindow(const TWindowParams& params)
+{
+    auto window = std::make_unique<TX11Window>(m_impl->X, params, m_impl->UseShm);
+    const Window id = window->Id();
+    m_impl->Windows[id] = std::move(window);
+    return static_cast<int>(id);
+}
+
+void TX11Backend::DestroyWindow(int window)
+{
+    const auto it = m_impl->Windows.find(static_cast<Window>(window));
+    if (it == m_impl->Windows.end())
+        return;
+    m_impl->Ungrab();
+    m_impl->Windows.erase(it);
+    // Nothing already translated may name the window any more.
+    std::erase_if(m_impl->Queue, [&](const TBackendEvent& e) { return e.Window == window; });
+}
+
+void TX11Backend::ShowWindow(int window, bool visible)
+{
+    if (TX11Window* w = m_impl->Find(window)) {
+        if (!visible)
+            m_impl->Ungrab();
+        w->Show(visible);
+    }
+}
+
+void TX11Backend::SetWindowTitle(int window, const std::string& title)
+{
+    if (TX11Window* w = m_impl->Find(window)) {
+        w->SetTitle(title);
+        XFlush(m_impl->X.Dpy());
+    }
+}
+
+TRect TX11Backend::FrameExtents(int window)
+{
+    TImpl& s = *m_impl;
+    TX11Window* w = s.Find(window);
+    if (!w)
+        return {};
+    if (w->FrameKnown() || w->EverMapped())
+        return w->FrameExtents();
+    // Not shown yet: the window manager tells the frame it will draw when asked, so the client can
+    // be sized before the first showing.
+    if (!s.ManagerTellsFrames)
+        s.ManagerTellsFrames = s.AskManagerTellsFrames();
+    if (!*s.ManagerTellsFrames)
+        return {};
+    w->RequestFrameExtents();
+    const auto end = TClock::now() + std::chrono::milliseconds(kFrameAnswerMs);
+    while (!w->FrameKnown()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
+        if (left <= 0)
+            break;
+        s.PumpOnce(static_cast<int>(left));
+    }
+    return w->FrameExtents();
+}
+
+void TX11Backend::SetClientSize(int window, int width, int height)
+{
+    if (TX11Window* w = m_impl->Find(window))
+        w->RequestSize(width, height);
+}
+
+TSize TX11Backend::ClientSize(int window)
+{
+    TX11Window* w = m_impl->Find(window);
+    return w ? w->Size() : TSize {};
+}
+
+TSurface TX11Backend::Surface(int window)
+{
+    TX11Window* w = m_impl->Find(window);
+    if (!w)
+        return {};
+    if (w->Framebuffer().AwaitingServer())
+        m_impl->SettlePresents(); // a reallocation must not pull the pixels from under a put
+    return w->Surface();
+}
+
+void TX11Backend::Present(int window, std::span<const TRect> rects)
+{
+    TX11Window* w = m_impl->Find(window);
+    if (!w)
+        return;
+    if (w->Framebuffer().AwaitingServer())
+        m_impl->SettlePresents();
+    w->Present(rects);
+}
+
+bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
+{
+    TImpl& s = *m_impl;
+    const auto end = TClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        s.Drain();
+        if (!s.Queue.empty())
+            break;
+        int wait = -1;
+        if (timeoutMs >= 0)
+            wait = static_cast<int>(std::max<long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count()));
+        if (s.Poll(wait, true) == 0 && s.Queue.empty() && timeoutMs >= 0 && TClock::now() >= end) {
+            s.SettlePresents();
+            return false;
+        }
+    }
+    s.SettlePresents();
+    event = std::move(s.Queue.front());
+    s.Queue.pop_front();
+    if (event.Kind == TEventKind::MouseDown || event.Kind == TEventKind::MouseUp
+        || event.Kind == TEventKind::MouseMove)
+        s.ButtonsDelivered = event.Shift & (ssLeft | ssMiddle | ssRight);
+    return true;
+}
+
+void TX11Backend::CaptureMouse(int window, bool on)
+{
+    TImpl& s = *m_impl;
+    TX11Window* w = s.Find(window);
+    if (!on || !w) {
+        s.Ungrab();
+        return;
+    }
+    if (s.ExplicitGrab)
+        return;
+    // While a button is down the server's own grab from its press already sends us every event.
+    if (s.ButtonsHeld || s.ButtonsDelivered)
+        return;
+    const unsigned events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    s.ExplicitGrab = XGrabPointer(s.X.Dpy(), w->Id(), False, events, GrabModeAsync, GrabModeAsync, None, None,
+                         s.LastTime)
+        == GrabSuccess;
+}
+
+std::string TX11Backend::ClipboardText()
+{
+    return m_impl->ReadSelection(m_impl->X.Atoms().Clipboard);
+}
+
+void TX11Backend::SetClipboardText(const std::string& text)
+{
+    m_impl->Selections.Own(m_impl->X.Atoms().Clipboard, text, m_impl->LastTime);
+}
+
+std::string TX11Backend::PrimaryText()
+{
+    return m_impl->ReadSelection(XA_PRIMARY);
+}
+
+void TX11Backend::SetPrimaryText(const std::string& text)
+{
+    m_impl->Selections.Own(XA_PRIMARY, text, m_impl->LastTime);
+}
+
+bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_impl->Watched[fd] = std::move(ready);
+    return true;
+}
+
+void TX11Backend::UnwatchDescriptor(int fd)
+{
+    m_impl->Watched.erase(fd);
+}
+
+TSize TX11Backend::ScreenSize()
+{
+    Display* d = m_impl->X.Dpy();
+    return { DisplayWidth(d, m_impl->X.Screen()), DisplayHeight(d, m_impl->X.Screen()) };
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "toolkit/backend/Backend.h"
+
+#include <memory>
+
+/// Real windows on an X server through Xlib: the framebuffer in shared memory (MIT-SHM) where
+/// the server can attach it, keys and text through xkbcommon, the clipboard and the primary
+/// selection both ways. One per program.
+class TX11Backend : public TBackend {
+public:
+    /// Connects to $DISPLAY; throws Exception with a one-line reason when there is no display or
+    /// its visual cannot show the framebuffer (anything but TrueColor of 15 bits or more).
+    TX11Backend();
+    ~TX11Backend() override;
+    TX11Backend(const TX11Backend&) = delete;
+    TX11Backend& operator=(const TX11Backend&) = delete;
+
+    int CreateWindow(const TWindowParams& params) override;
+    void DestroyWindow(int window) override;
+    void ShowWindow(int window, bool visible) override;
+    void SetWindowTitle(int window, const std::string& title) override;
+    /// The widths the window manager announced in _NET_FRAME_EXTENTS; zeros without one.
+    TRect FrameExtents(int window) override;
+    void SetClientSize(int window, int width, int height) override;
+    /// The size the server last reported.
+    TSize ClientSize(int window) override;
+
+    /// The window's framebuffer, 0x00RRGGBB.
+    TSurface Surface(int window) override;
+    /// Sends the rectangles; the pixels are not drawn into again until the server has read them.
+    void Present(int window, std::span<const TRect> rects) override;
+
+    /// Waits on the X connection and the watched descriptors. After watched descriptors were
+    /// served it returns an event of kind None, so the loop paints what they changed.
+    bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
+
+    /// A press already holds the server's own grab until its release: a request is made only
+    /// when no button is down, and that grab ends with the buttons, the focus or the window.
+    void CaptureMouse(int window, bool on) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    std::string PrimaryText() override;
+    void SetPrimaryText(const std::string& text) override;
+    bool WatchDescriptor(int fd, std::function<void()> ready) override;
+    void UnwatchDescriptor(int fd) override;
+    TSize ScreenSize() override;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> m_impl;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "toolkit/base/Input.h"
+#include "toolkit/graphics/Geometry.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+struct xkb_compose_table;
+struct xkb_compose_state;
+
+/// Keys and typed text through xkbcommon, from the server's own keymap. Nothing is loaded
+/// until the first key arrives, and the compose table (dead keys) not until a key starts a
+/// sequence, so neither costs anything at start-up.
+class TX11Keyboard {
+public:
+    explicit TX11Keyboard(Display* display);
+    ~TX11Keyboard();
+    TX11Keyboard(const TX11Keyboard&) = delete;
+    TX11Keyboard& operator=(const TX11Keyboard&) = delete;
+
+    struct TPress {
+        TKey Key = TKey::Unknown;
+        std::u32string Text; // printable characters only: control characters come as keys
+    };
+    /// A key went down; state is the event's modifier and group state.
+    TPress Press(unsigned keycode, unsigned state);
+    TKey KeyOf(unsigned keycode, unsigned state);
+    /// The server's keymap changed: read it again when next needed.
+    void MappingChanged() { m_stale = true; }
+    /// True for the keyboard extension's events, which say the keymap changed.
+    bool Handle(const XEvent& e);
+    /// Ctrl, Shift and Alt of an event's state.
+    static TShiftState Modifiers(unsigned state);
+
+private:
+    bool Ready();
+    void Load();
+    void Unload();
+    void UpdateState(unsigned state);
+    unsigned long BaseSymbol(unsigned keycode);
+
+    Display* m_display;
+    xkb_context* m_context = nullptr;
+    xkb_keymap* m_keymap = nullptr;
+    xkb_state* m_state = nullptr;
+    xkb_compose_table* m_composeTable = nullptr;
+    xkb_compose_state* m_compose = nullptr;
+    bool m_composeTried = false;
+    bool m_stale = true;
+    int32_t m_device = -1;
+    int m_xkbEventType = -1; // known once the keymap was first read
+};

@@ -1,0 +1,176 @@
+#include "toolkit/backend/x11/X11Window.h"
+
+#include "toolkit/base/SysUtils.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useShm)
+    : m_x(x)
+    , m_framebuffer(x, useShm)
+    , m_width(std::max(params.Width, 1))
+    , m_height(std::max(params.Height, 1))
+    , m_resizable(params.Resizable)
+    , m_left(params.Left)
+    , m_top(params.Top)
+{
+    Display* d = x.Dpy();
+    const TX11Atoms& a = x.Atoms();
+    XSetWindowAttributes attrs {};
+    // No background: the server leaves what is there until the first picture arrives, rather
+    // than flashing a colour of its own first.
+    attrs.background_pixmap = None;
+    attrs.border_pixel = 0;
+    attrs.colormap = x.ColormapOfWindows();
+    attrs.bit_gravity = NorthWestGravity; // a resize keeps the pixels that stay
+    attrs.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask
+        | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask
+        | PropertyChangeMask;
+    m_window = XCreateWindow(d, x.Root(), params.Left, params.Top, static_cast<unsigned>(m_width),
+        static_cast<unsigned>(m_height), 0, x.Depth(), InputOutput, x.VisualOfWindows(),
+        CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWEventMask, &attrs);
+    if (!m_window)
+        throw Exception("cannot create the window '" + params.Title + "'");
+    m_gc = XCreateGC(d, m_window, 0, nullptr);
+
+    SetTitle(params.Title);
+    SetSizeHints(m_width, m_height);
+    Atom protocols[] = { a.WmDeleteWindow, a.NetWmPing };
+    XSetWMProtocols(d, m_window, protocols, 2);
+    XClassHint cls { const_cast<char*>("vorncolorpicker"), const_cast<char*>("vornColorPicker") };
+    XWMHints hints {};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(d, m_window, &hints);
+    XSetClassHint(d, m_window, &cls);
+    // The PID means something only with the machine's name beside it.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XChangeProperty(d, m_window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+            reinterpret_cast<unsigned char*>(host), static_cast<int>(std::char_traits<char>::length(host)));
+        const long pid = getpid();
+        XChangeProperty(d, m_window, a.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+    if (params.IconPixels && params.IconSize > 0) {
+        // Format 32 properties travel as longs, whatever their width.
+        const auto n = static_cast<size_t>(params.IconSize) * static_cast<size_t>(params.IconSize);
+        std::vector<long> icon;
+        icon.reserve(n + 2);
+        icon.push_back(params.IconSize);
+        icon.push_back(params.IconSize);
+        for (size_t i = 0; i < n; ++i)
+            icon.push_back(static_cast<long>(params.IconPixels[i]));
+        XChangeProperty(d, m_window, a.NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    }
+}
+
+TX11Window::~TX11Window()
+{
+    Display* d = m_x.Dpy();
+    XFreeGC(d, m_gc);
+    if (!m_lost)
+        XDestroyWindow(d, m_window);
+    XFlush(d);
+}
+
+void TX11Window::SetSizeHints(int width, int height)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | USPosition | PSize;
+    hints->x = m_left;
+    hints->y = m_top;
+    hints->width = width;
+    hints->height = height;
+    if (!m_resizable) {
+        hints->flags |= PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+    }
+    XSetWMNormalHints(m_x.Dpy(), m_window, hints);
+    XFree(hints);
+}
+
+void TX11Window::SetTitle(const std::string& title)
+{
+    Display* d = m_x.Dpy();
+    const auto* text = reinterpret_cast<const unsigned char*>(title.c_str());
+    const int n = static_cast<int>(std::min<size_t>(title.size(), INT_MAX));
+    XChangeProperty(d, m_window, m_x.Atoms().NetWmName, m_x.Atoms().Utf8String, 8, PropModeReplace, text, n);
+    // Older window managers read WM_NAME only; it holds the same bytes.
+    XChangeProperty(d, m_window, XA_WM_NAME, m_x.Atoms().Utf8String, 8, PropModeReplace, text, n);
+}
+
+void TX11Window::Show(bool visible)
+{
+    Display* d = m_x.Dpy();
+    if (visible)
+        XMapWindow(d, m_window);
+    else
+        XUnmapWindow(d, m_window);
+    XFlush(d);
+}
+
+void TX11Window::RequestFrameExtents()
+{
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = m_window;
+    e.xclient.message_type = m_x.Atoms().NetRequestFrameExtents;
+    e.xclient.format = 32;
+    XSendEvent(m_x.Dpy(), m_x.Root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+    XFlush(m_x.Dpy());
+}
+
+bool TX11Window::SizeChanged(int width, int height)
+{
+    if (width == m_width && height == m_height)
+        return false;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void TX11Window::RequestSize(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // The window manager sizes a window it starts managing by its hints.
+    SetSizeHints(width, height);
+    // Not shown yet, nobody else decides its size: it takes effect at once, so the first picture
+    // is painted at the size it is shown at.
+    if (!m_everMapped) {
+        m_width = width;
+        m_height = height;
+    }
+    XResizeWindow(m_x.Dpy(), m_window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(m_x.Dpy());
+}
+
+void TX11Window::ReadFrameExtents()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    m_frame = {};
+    m_frameKnown = false;
+    if (XGetWindowProperty(m_x.Dpy(), m_window, m_x.Atoms().NetFrameExtents, 0, 4, False, XA_CARDINAL, &type,
+            &format, &count, &after, &data)
+            == Success
+        && data && format == 32 && count == 4) {
+        const long* v = reinterpret_cast<const long*>(data);
+        // Order on the wire: left, right, top, bottom.
+        m_frame = { static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+            static_cast<int>(v[3]) };
+        m_frameKnown = true;
+    }
+    XFree(data);
+}
