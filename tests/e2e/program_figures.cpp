@@ -4,10 +4,11 @@
 // Each run starts every program once, in turn (the order alternating from run to run), each on a
 // fresh Xvfb of its own, and times from exec until the screen pixel (X, Y) shows the colour; the
 // CPU the program used by then is read at that moment. ENV is "-" or NAME=value for the program's
-// environment. In the last run each program then idles for 5 s, watched for CPU time and wake-ups,
-// and its peak resident memory is read just before it is asked to close (WM_DELETE_WINDOW to the
-// window of that title). CLICK is "-" or X1,Y1,X2,Y2,PX,PY,C1,C2: after the runs the program is
-// started once more, behind a counter of X round trips, and clicked CLICKS times through XTEST,
+// environment, or several of them separated by commas; "%u" in one becomes a number of its own
+// for each start (a fresh cache folder each time, say). In the last run each program then idles for 5 s,
+// watched for CPU time and wake-ups, and its peak resident memory is read just before it is asked to close
+// (WM_DELETE_WINDOW to the window of that title). CLICK is "-" or X1,Y1,X2,Y2,PX,PY,C1,C2: after the runs the
+// program is started once more, behind a counter of X round trips, and clicked CLICKS times through XTEST,
 // alternately at (X1, Y1) and (X2, Y2), each click awaited until the pixel (PX, PY) shows C1 or
 // C2; the round trips and CPU per click follow. The first two subjects are the references the
 // others are compared with.
@@ -111,12 +112,24 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The subject's environment for one start, each "%u" a number used by no other start.
+std::vector<std::string> StartEnv(const TSubject& subject)
+{
+    static unsigned starts = 0;
+    const std::string number = std::to_string(getpid()) + "-" + std::to_string(++starts);
+    std::vector<std::string> env = subject.Env;
+    for (std::string& e : env)
+        for (size_t at; (at = e.find("%u")) != std::string::npos;)
+            e.replace(at, 2, number);
+    return env;
+}
+
 // One start of one program; false when its first frame never showed.
 bool Measure(TSubject& subject, bool idle)
 {
     e2e::TXvfb xvfb;
     const double start = e2e::NowMs();
-    e2e::TProgram program(xvfb.Display(), subject.Path, {}, subject.Env);
+    e2e::TProgram program(xvfb.Display(), subject.Path, {}, StartEnv(subject));
     if (!program.WaitForPixel(subject.X, subject.Y, subject.Colour, 10000)) {
         std::fprintf(stderr, "program_figures: %s never showed its first frame; stderr:\n%s",
             subject.Path.c_str(), program.Stderr().c_str());
@@ -148,7 +161,7 @@ bool MeasureClicks(TSubject& subject, int clicks)
 {
     e2e::TXvfb xvfb;
     e2e::TRoundTripCounter counter(xvfb.Display());
-    e2e::TProgram program(counter.Display(), subject.Path, {}, subject.Env);
+    e2e::TProgram program(counter.Display(), subject.Path, {}, StartEnv(subject));
     // The pixels are watched, and the clicks sent, on a connection of our own to the server itself.
     e2e::TProgram watcher(xvfb.Display(), "true");
     if (!watcher.WaitForPixel(subject.X, subject.Y, subject.Colour, 10000)) {
@@ -222,12 +235,14 @@ int main(int argc, char** argv)
     const int runs = std::max(1, std::atoi(argv[1]));
     const int clicks = std::max(2, std::atoi(argv[2]));
     std::vector<TSubject> subjects;
+    std::string entry;
     for (int i = 3; i + kFields - 1 < argc; i += kFields) {
         TSubject s;
         s.Label = argv[i];
         s.Path = argv[i + 1];
         if (std::string(argv[i + 2]) != "-")
-            s.Env.push_back(argv[i + 2]);
+            for (std::stringstream entries(argv[i + 2]); std::getline(entries, entry, ',');)
+                s.Env.push_back(entry);
         s.Title = argv[i + 3];
         s.X = std::atoi(argv[i + 4]);
         s.Y = std::atoi(argv[i + 5]);
