@@ -15,6 +15,7 @@ constexpr TEventKind kExpose = TEventKind::Expose, kFocusIn = TEventKind::FocusI
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
 
@@ -70,6 +71,8 @@ struct TX11Backend::TImpl {
     std::map<Window, std::unique_ptr<TX11Window>> Windows;
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
     std::map<int, std::function<void()>> Watched;
+    std::map<TCursor, Cursor> Cursors; // made at their first use
+    std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
     int ShmCompletionType = -1;
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
@@ -458,6 +461,8 @@ TX11Backend::~TX11Backend()
 {
     m_impl->Ungrab();
     m_impl->Windows.clear();
+    for (const auto& [shape, cursor] : m_impl->Cursors)
+        XFreeCursor(m_impl->X.Dpy(), cursor);
 }
 
 int TX11Backend::CreateWindow(const TWindowParams& params)
@@ -474,6 +479,7 @@ void TX11Backend::DestroyWindow(int window)
     if (it == m_impl->Windows.end())
         return;
     m_impl->Ungrab();
+    m_impl->Shown.erase(it->first);
     m_impl->Windows.erase(it);
     // Nothing already translated may name the window any more.
     std::erase_if(m_impl->Queue, [&](const TBackendEvent& e) { return e.Window == window; });
@@ -596,6 +602,31 @@ void TX11Backend::CaptureMouse(int window, bool on)
     s.ExplicitGrab = XGrabPointer(s.X.Dpy(), w->Id(), False, events, GrabModeAsync, GrabModeAsync, None, None,
                          s.LastTime)
         == GrabSuccess;
+}
+
+void TX11Backend::SetCursor(int window, TCursor cursor)
+{
+    TImpl& s = *m_impl;
+    TX11Window* w = s.Find(window);
+    if (!w)
+        return;
+    const auto shown = s.Shown.find(w->Id());
+    if (shown == s.Shown.end() ? cursor == TCursor::crDefault : shown->second == cursor)
+        return; // one request per change of shape, not per move
+    s.Shown[w->Id()] = cursor;
+    if (cursor == TCursor::crDefault) {
+        XUndefineCursor(s.X.Dpy(), w->Id()); // the screen's own, as over the desktop
+    } else {
+        Cursor& made = s.Cursors[cursor];
+        if (!made) {
+            const unsigned shape = cursor == TCursor::crIBeam ? XC_xterm
+                : cursor == TCursor::crHandPoint              ? XC_hand2
+                                                              : XC_left_ptr;
+            made = XCreateFontCursor(s.X.Dpy(), shape);
+        }
+        XDefineCursor(s.X.Dpy(), w->Id(), made);
+    }
+    XFlush(s.X.Dpy());
 }
 
 std::string TX11Backend::ClipboardText()

@@ -38,6 +38,8 @@ public:
     /// A press already holds the server's own grab until its release: a request is made only
     /// when no button is down, and that grab ends with the buttons, the focus or the window.
     void CaptureMouse(int window, bool on) override;
+    /// The shape from the server's cursor font, made at its first use.
+    void SetCursor(int window, TCursor cursor) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     std::string PrimaryText() override;
