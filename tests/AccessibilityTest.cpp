@@ -3,6 +3,7 @@
 #include "toolkit/access/AccessibleTree.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Label.h"
 #include "toolkit/window/Application.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,16 @@ TEST_F(AccessibilityTest, AnEditNoLabelNamesIsReported)
         Unnamed(Tree()), std::vector<std::string> { "entry of 295,749" }); // on screen: window at 290,149
     edit->AccessibleName = "notes";
     EXPECT_EQ(Unnamed(Tree()), std::vector<std::string> {});
+}
+
+TEST_F(AccessibilityTest, ALabelForgetsTheControlItNamedOnceThatIsFreed)
+{
+    auto* label = new TLabel(Form1);
+    auto* edit = new TEdit(Form1);
+    label->SetFocusControl(edit);
+    EXPECT_EQ(label->FocusControl(), edit);
+    TComponent::Free(edit);
+    EXPECT_EQ(label->FocusControl(), nullptr) << "a control made later at the same address is not named";
 }
 
 TEST_F(AccessibilityTest, RolesNamesAndStatesAUserHears)

@@ -25,3 +25,9 @@ void TLabel::DescribeAccessible(TAccessibleNode& node)
     node.Name = Caption();
     node.LabelFor = m_focusControl;
 }
+
+void TLabel::SetFocusControl(TControl* control)
+{
+    m_focusControl = control;
+    m_focusGuard = control ? std::make_unique<TComponentGuard>(control) : nullptr;
+}

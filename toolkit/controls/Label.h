@@ -1,15 +1,21 @@
 #pragma once
 
+#include "toolkit/core/ComponentGuard.h"
 #include "toolkit/core/GraphicControl.h"
+
+#include <memory>
 
 /// A line of text in its font on the parent's colour, top-left aligned and clipped to its bounds.
 class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner);
-    /// The control this label names for assistive technology, such as the edit beside it. Only
-    /// compared with the controls of the window, never followed, so it may outlive that control.
-    TControl* FocusControl() const { return m_focusControl; }
-    void SetFocusControl(TControl* control) { m_focusControl = control; }
+    /// The control this label names for assistive technology, such as the edit beside it; nullptr
+    /// once that control is destroyed, so a later control at the same address is never named.
+    TControl* FocusControl() const
+    {
+        return m_focusGuard && m_focusGuard->Alive() ? m_focusControl : nullptr;
+    }
+    void SetFocusControl(TControl* control);
     /// A label, named by its caption, that names its focus control.
     void DescribeAccessible(TAccessibleNode& node) override;
 
@@ -18,4 +24,5 @@ protected:
 
 private:
     TControl* m_focusControl = nullptr;
+    std::unique_ptr<TComponentGuard> m_focusGuard;
 };
