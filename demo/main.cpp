@@ -1,6 +1,6 @@
 #include "demo/AppIcon.h"
 #include "demo/Unit1.h"
-#include "toolkit/access/Accessibility.h"
+#include "toolkit/atspi/Accessibility.h"
 #include "toolkit/backend/BackendChoice.h"
 #include "toolkit/text/FontFace.h"
 #include "toolkit/window/Application.h"

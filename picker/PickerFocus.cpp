@@ -2,7 +2,7 @@
 
 #include "picker/vornColorpicker.h"
 #include "toolkit/access/AccessibleNode.h"
-#include "toolkit/access/ControlActions.h"
+#include "toolkit/core/UserActions.h"
 
 TPickerFocus::TPickerFocus(TvornColorPicker& picker)
     : TWinControl(&picker)

@@ -2,7 +2,7 @@
 
 #include "picker/CellLayout.h"
 #include "picker/PickerFocus.h"
-#include "toolkit/access/ControlActions.h"
+#include "toolkit/core/UserActions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "toolkit/access/Accessibility.h"
+#include "toolkit/atspi/Accessibility.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
 #include "toolkit/window/Form.h"
 

@@ -1,6 +1,6 @@
 #include "demo/Unit1.h"
 #include "toolkit/access/AccessibleSnapshot.h"
-#include "toolkit/access/AccessibleTree.h"
+#include "toolkit/atspi/AccessibleTree.h"
 #include "toolkit/backend/headless/HeadlessBackend.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/Label.h"

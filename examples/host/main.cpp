@@ -4,7 +4,7 @@
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/access/Accessibility.h"
+#include "toolkit/atspi/Accessibility.h"
 #include "toolkit/backend/BackendChoice.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "toolkit/controls/CheckBox.h"
 
-#include "toolkit/access/ControlActions.h"
 #include "toolkit/controls/ControlFill.h"
 #include "toolkit/controls/Frames.h"
+#include "toolkit/core/UserActions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "toolkit/controls/SpeedButton.h"
 
-#include "toolkit/access/ControlActions.h"
 #include "toolkit/controls/Frames.h"
 #include "toolkit/core/ComponentGuard.h"
+#include "toolkit/core/UserActions.h"
 #include "toolkit/core/WinControl.h"
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)

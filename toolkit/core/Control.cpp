@@ -1,6 +1,6 @@
 #include "toolkit/core/Control.h"
 
-#include "toolkit/access/ControlActions.h"
+#include "toolkit/core/UserActions.h"
 #include "toolkit/core/WinControl.h"
 #include "toolkit/core/WindowHost.h"
 

@@ -1,6 +1,6 @@
-#include "toolkit/access/AtSpiAdapter.h"
+#include "toolkit/atspi/AtSpiAdapter.h"
 
-#include "toolkit/access/DBusMessage.h"
+#include "toolkit/atspi/DBusMessage.h"
 #include "toolkit/text/Utf8.h"
 
 #include <algorithm>

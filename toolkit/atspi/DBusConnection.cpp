@@ -1,4 +1,4 @@
-#include "toolkit/access/DBusConnection.h"
+#include "toolkit/atspi/DBusConnection.h"
 
 #include "toolkit/backend/Backend.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/access/DBusLibrary.h"
+#include "toolkit/atspi/DBusLibrary.h"
 
 #include <dlfcn.h>
 

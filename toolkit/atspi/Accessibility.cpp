@@ -1,9 +1,9 @@
-#include "toolkit/access/Accessibility.h"
+#include "toolkit/atspi/Accessibility.h"
 
-#include "toolkit/access/AccessibleTree.h"
-#include "toolkit/access/AtSpiAdapter.h"
-#include "toolkit/access/DBusConnection.h"
-#include "toolkit/access/DBusMessage.h"
+#include "toolkit/atspi/AccessibleTree.h"
+#include "toolkit/atspi/AtSpiAdapter.h"
+#include "toolkit/atspi/DBusConnection.h"
+#include "toolkit/atspi/DBusMessage.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/access/AccessibleSnapshot.h"
-#include "toolkit/access/DBusConnection.h"
+#include "toolkit/atspi/DBusConnection.h"
 
 #include <functional>
 #include <memory>

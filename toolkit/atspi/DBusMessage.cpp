@@ -1,4 +1,4 @@
-#include "toolkit/access/DBusMessage.h"
+#include "toolkit/atspi/DBusMessage.h"
 
 #include "toolkit/text/Utf8.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/access/AccessibleTree.h"
+#include "toolkit/atspi/AccessibleTree.h"
 
 #include "toolkit/window/Application.h"
 #include "toolkit/window/Form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/access/DBusLibrary.h"
+#include "toolkit/atspi/DBusLibrary.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "toolkit/access/ControlActions.h"
+#include "toolkit/core/UserActions.h"
 
 #include "toolkit/core/WinControl.h"
 
