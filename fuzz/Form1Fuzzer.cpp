@@ -129,7 +129,7 @@ public:
         case 9: {
             TBackendEvent e;
             constexpr TEventKind kKinds[] = { TEventKind::Expose, TEventKind::FocusIn, TEventKind::FocusOut,
-                TEventKind::MouseLeave, TEventKind::KeyUp };
+                TEventKind::MouseLeave, TEventKind::KeyUp, TEventKind::FrameChanged };
             e.Kind = kKinds[in.Below(std::size(kKinds))];
             e.Window = window;
             Trace("window event %d", static_cast<int>(e.Kind));

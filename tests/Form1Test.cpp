@@ -72,25 +72,33 @@ TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
 {
     struct Case {
         TRect frame; // left, top, right, bottom widths
+        bool late; // announced only once the window is shown
         TSize client;
     };
     const Case cases[] = {
-        { { 1, 20, 1, 5 }, { 698, 700 } }, // a typical title bar and border
-        { {}, { 700, 725 } }, // no window manager
+        { { 1, 20, 1, 5 }, false, { 698, 700 } }, // a typical title bar and border
+        { {}, false, { 700, 725 } }, // no window manager
+        { { 1, 20, 1, 5 }, true, { 698, 700 } }, // a window manager that answers late
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.frame.Top);
+        SCOPED_TRACE(std::to_string(c.frame.Top) + (c.late ? " late" : ""));
         THeadlessBackend backend;
-        backend.SetFrameExtents(c.frame);
+        backend.SetFrameExtents(c.late ? TRect {} : c.frame);
         TApplication app(backend);
         app.CreateForm(&Form1);
         Form1->Show();
         app.ProcessMessages();
+        if (c.late) {
+            backend.ChangeFrameExtents(Form1->WindowId(), c.frame);
+            app.ProcessMessages();
+        }
         const auto& state = backend.WindowState(Form1->WindowId());
         // The window manager puts the frame where the client was asked to be: the outer rectangle.
         EXPECT_EQ(state.Params.Left, (1280 - 700) / 2);
         EXPECT_EQ(state.Params.Top, (1024 - 725) / 2);
-        EXPECT_EQ(state.FirstShownSize, c.client); // already so when first shown: nothing jumps
+        if (!c.late) {
+            EXPECT_EQ(state.FirstShownSize, c.client); // already so when first shown: nothing jumps
+        }
         EXPECT_EQ(TSize(state.Width, state.Height), c.client);
         EXPECT_EQ(TSize(Form1->Width(), Form1->Height()), TSize(700, 725));
         EXPECT_FALSE(Form1->ScrollBarLayout().Horizontal);

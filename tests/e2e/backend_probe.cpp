@@ -88,6 +88,8 @@ std::string Describe(const TBackendEvent& e)
         return "FocusIn";
     case TEventKind::FocusOut:
         return "FocusOut";
+    case TEventKind::FrameChanged:
+        return "FrameChanged";
     case TEventKind::None:
         break;
     }

@@ -41,6 +41,7 @@ enum class TEventKind : uint8_t {
     Expose, // the window's contents were lost and must be presented again in full
     FocusIn, // the window became the keyboard focus
     FocusOut,
+    FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
 };
 
 /// One input event, in client coordinates of its window (which may lie outside it while captured).

@@ -311,6 +311,9 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::Expose:
         AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
         break;
+    case TEventKind::FrameChanged:
+        FitClientToFrame();
+        break;
     case TEventKind::FocusIn:
     case TEventKind::FocusOut:
         SetWindowActive(event.Kind == TEventKind::FocusIn);
@@ -324,6 +327,20 @@ void TForm::SetWindowActive(bool active)
 {
     if (std::exchange(m_windowActive, active) != active && ActiveControl())
         ActiveControl()->WindowFocusChanged();
+}
+
+// A window manager may announce its frame only after the window is shown, or change it later:
+// the client follows, so the outer size stays the form's size.
+void TForm::FitClientToFrame()
+{
+    if (!m_window)
+        return;
+    TBackend& backend = Backend();
+    const TRect frame = backend.FrameExtents(m_window);
+    const TSize wanted { std::max(1, Width() - frame.Left - frame.Right),
+        std::max(1, Height() - frame.Top - frame.Bottom) };
+    if (wanted != backend.ClientSize(m_window))
+        backend.SetClientSize(m_window, wanted.Width, wanted.Height);
 }
 
 void TForm::Resized()

@@ -143,6 +143,8 @@ protected:
     bool DialogKey(TKey key, TShiftState shift) override { return m_input.DialogKey(key, shift); }
     /// The client size changed (user resize): the scroll position is kept inside the extent.
     virtual void Resized();
+    /// Sizes the client so that the outer size stays the form's size within the frame announced now.
+    void FitClientToFrame();
 
 private:
     friend class TInputRouter;

@@ -229,6 +229,12 @@ void THeadlessBackend::RequestClose(int window)
     Queue(TEventKind::Close, window, 0, 0, 0);
 }
 
+void THeadlessBackend::ChangeFrameExtents(int window, TRect frame)
+{
+    m_frame = frame;
+    Queue(TEventKind::FrameChanged, window, 0, 0, 0);
+}
+
 void THeadlessBackend::WindowFocus(int window, bool focused)
 {
     Queue(focused ? TEventKind::FocusIn : TEventKind::FocusOut, window, 0, 0, 0);

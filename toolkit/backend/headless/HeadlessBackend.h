@@ -60,6 +60,8 @@ public:
     /// Frame widths this backend reports for every window, shown or not (none by default, like X
     /// without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
+    /// The window manager announces other frame widths, as one that answers late does.
+    void ChangeFrameExtents(int window, TRect frame);
     /// A button goes down; `clicks` 2 is the second press of a double click.
     void MouseDown(int window, TMouseButton button, int x, int y, TShiftState shift = 0, int clicks = 1);
     /// A button goes up.

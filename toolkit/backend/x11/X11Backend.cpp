@@ -191,8 +191,8 @@ void TX11Backend::TImpl::Handle(XEvent& e)
         }
         break;
     case PropertyNotify:
-        if (e.xproperty.atom == X.Atoms().NetFrameExtents)
-            w->ReadFrameExtents();
+        if (e.xproperty.atom == X.Atoms().NetFrameExtents && w->ReadFrameExtents())
+            Push(Event(TEventKind::FrameChanged, id));
         break;
     case ClientMessage:
         HandleClientMessage(e.xclient, *w);

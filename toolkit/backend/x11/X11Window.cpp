@@ -154,8 +154,9 @@ void TX11Window::RequestSize(int width, int height)
     XFlush(m_x.Dpy());
 }
 
-void TX11Window::ReadFrameExtents()
+bool TX11Window::ReadFrameExtents()
 {
+    const TRect before = m_frame;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -173,4 +174,5 @@ void TX11Window::ReadFrameExtents()
         m_frameKnown = true;
     }
     XFree(data);
+    return m_frame != before;
 }

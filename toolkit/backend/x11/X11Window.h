@@ -40,8 +40,8 @@ public:
     TRect FrameExtents() const { return m_frame; }
     /// Whether the window manager has set _NET_FRAME_EXTENTS (read since).
     bool FrameKnown() const { return m_frameKnown; }
-    /// Reads _NET_FRAME_EXTENTS again after the window manager changed it.
-    void ReadFrameExtents();
+    /// Reads _NET_FRAME_EXTENTS again after the window manager changed it; true when the widths differ.
+    bool ReadFrameExtents();
     /// Asks the window manager for the frame it will draw, before the window is mapped; it
     /// answers by setting _NET_FRAME_EXTENTS.
     void RequestFrameExtents();
