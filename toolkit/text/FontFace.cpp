@@ -1,6 +1,7 @@
 #include "toolkit/text/FontFace.h"
 
 #include "toolkit/text/FontMatchCache.h"
+#include "toolkit/text/FontStream.h"
 #include "toolkit/text/Fontconfig.h"
 #include "toolkit/text/Utf8.h"
 
@@ -77,6 +78,7 @@ TGlyph CopyBitmap(const FT_Bitmap& bitmap)
 } // namespace
 
 struct TFontFace::Impl {
+    std::unique_ptr<TFontStream> Stream; // the face's file, read as needed; outlives Face
     FT_Face Face = nullptr; // null for the stand-in face: it draws nothing
     bool Embolden = false; // the family has no bold face, so bold is synthesised
     int AscentPx = 0, DescentPx = 0;
@@ -280,7 +282,8 @@ private:
     std::unique_ptr<TFontFace::Impl> Open(const TFontMatch& match, TSizeRequest size) const
     {
         auto impl = std::make_unique<TFontFace::Impl>();
-        if (FT_New_Face(m_library, match.File.c_str(), match.Index, &impl->Face) != 0) {
+        impl->Stream = TFontStream::Open(match.File);
+        if (!impl->Stream || impl->Stream->OpenFace(m_library, match.Index, &impl->Face) != 0) {
             impl->Face = nullptr;
             return nullptr;
         }
