@@ -1,24 +1,19 @@
 #include "toolkit/atspi/DBusLibrary.h"
 
-#include <dlfcn.h>
+#include "toolkit/base/SharedLibrary.h"
 
 namespace {
 
 const TDBusLibrary* Load()
 {
-    // The handle stays open for the life of the process: connections made with it may outlive
-    // any object of ours, and unloading libdbus is not supported anyway.
-    void* handle = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
+    // Connections made with it may outlive any object of ours, and unloading libdbus is not
+    // supported anyway.
+    TSharedLibrary shared("libdbus-1.so.3");
     static TDBusLibrary library;
-    bool complete = true;
-#define TK_DBUS_RESOLVE(name)                                                                                \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                           \
-    complete = complete && library.name;
+#define TK_DBUS_RESOLVE(name) shared.Resolve(library.name, #name);
     TK_DBUS_FUNCTIONS(TK_DBUS_RESOLVE)
 #undef TK_DBUS_RESOLVE
-    return complete ? &library : nullptr;
+    return shared.Complete() ? &library : nullptr;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "toolkit/text/Fontconfig.h"
 
-#include <fontconfig/fontconfig.h>
+#include "toolkit/text/FontconfigLibrary.h"
 
 #include <cstdlib>
 #include <future>
@@ -25,6 +25,19 @@ TSetup& Setup()
     return *setup;
 }
 
+// Loads the library and reads the configuration; the library is there whenever this was true.
+bool Initialise()
+{
+    const TFontconfigLibrary* library = TFontconfigLibrary::Get();
+    return library && library->FcInit() == FcTrue;
+}
+
+// Only once Ready() said yes.
+const TFontconfigLibrary& Fc()
+{
+    return *TFontconfigLibrary::Get();
+}
+
 const FcChar8* Chars(const char* text)
 {
     return reinterpret_cast<const FcChar8*>(text);
@@ -34,9 +47,9 @@ void AddEach(FcStrList* list, std::vector<std::string>& out)
 {
     if (!list)
         return;
-    while (const FcChar8* item = FcStrListNext(list))
+    while (const FcChar8* item = Fc().FcStrListNext(list))
         out.emplace_back(reinterpret_cast<const char*>(item));
-    FcStrListDone(list);
+    Fc().FcStrListDone(list);
 }
 
 // An environment variable that names a folder, used only when absolute (as the base directory
@@ -60,12 +73,12 @@ void TFontconfig::Start(TStart when)
     // Leak checkers would report fontconfig's configuration; a worker still reading it is waited for.
     std::atexit([] {
         if (Ready())
-            FcFini();
+            Fc().FcFini();
     });
     if (when == TStart::InBackground)
-        setup.Pending = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+        setup.Pending = std::async(std::launch::async, Initialise);
     else
-        setup.Ready = FcInit() == FcTrue;
+        setup.Ready = Initialise();
 }
 
 bool TFontconfig::Ready()
@@ -81,34 +94,35 @@ std::optional<TFontMatch> TFontconfig::Match(const TFontRequest& request)
 {
     if (!Ready())
         return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
+    const TFontconfigLibrary& fc = Fc();
+    FcPattern* pattern = fc.FcPatternCreate();
     if (!pattern)
         return std::nullopt;
     const char* family = request.Family.c_str();
-    FcPatternAddString(pattern, FC_FAMILY, Chars(family));
+    fc.FcPatternAddString(pattern, FC_FAMILY, Chars(family));
     // The classic desktop's dialog font is narrow, close to Arial; fontconfig's default sans is
     // much wider and would not fit captions laid out for it.
-    if (FcStrCmpIgnoreCase(Chars(family), Chars("MS Sans Serif")) == 0)
-        FcPatternAddString(pattern, FC_FAMILY, Chars("Arial"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, request.Pixels);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    if (fc.FcStrCmpIgnoreCase(Chars(family), Chars("MS Sans Serif")) == 0)
+        fc.FcPatternAddString(pattern, FC_FAMILY, Chars("Arial"));
+    fc.FcPatternAddInteger(pattern, FC_WEIGHT, request.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    fc.FcPatternAddDouble(pattern, FC_PIXEL_SIZE, request.Pixels);
+    fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* found = fc.FcFontMatch(nullptr, pattern, &result);
+    fc.FcPatternDestroy(pattern);
     if (!found)
         return std::nullopt;
     TFontMatch match;
     FcChar8* path = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && path)
+    if (fc.FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch && path)
         match.File = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(found, FC_INDEX, 0, &match.Index) != FcResultMatch)
+    if (fc.FcPatternGetInteger(found, FC_INDEX, 0, &match.Index) != FcResultMatch)
         match.Index = 0;
     FcBool synthetic = FcFalse;
-    match.Embolden = FcPatternGetBool(found, FC_EMBOLDEN, 0, &synthetic) == FcResultMatch && synthetic;
-    FcPatternDestroy(found);
+    match.Embolden = fc.FcPatternGetBool(found, FC_EMBOLDEN, 0, &synthetic) == FcResultMatch && synthetic;
+    fc.FcPatternDestroy(found);
     if (match.File.empty())
         return std::nullopt;
     return match;
@@ -119,7 +133,7 @@ bool TFontconfig::HasFonts()
     if (!Ready())
         return false;
     for (const FcSetName set : { FcSetSystem, FcSetApplication })
-        if (const FcFontSet* fonts = FcConfigGetFonts(nullptr, set); fonts && fonts->nfont > 0)
+        if (const FcFontSet* fonts = Fc().FcConfigGetFonts(nullptr, set); fonts && fonts->nfont > 0)
             return true;
     return false;
 }
@@ -129,7 +143,7 @@ std::vector<std::string> TFontconfig::Inputs()
     std::vector<std::string> listed;
     if (Ready()) {
         std::vector<std::string> files;
-        AddEach(FcConfigGetConfigFiles(nullptr), files);
+        AddEach(Fc().FcConfigGetConfigFiles(nullptr), files);
         for (const std::string& file : files) {
             listed.push_back(file);
             if (const size_t slash = file.rfind('/'); slash != std::string::npos && slash > 0)
@@ -144,8 +158,8 @@ std::vector<std::string> TFontconfig::Inputs()
         for (const char* place : { "/.fonts.conf", "/.fonts.conf.d" })
             listed.push_back(home + std::string(place));
     if (Ready()) {
-        AddEach(FcConfigGetFontDirs(nullptr), listed);
-        AddEach(FcConfigGetCacheDirs(nullptr), listed);
+        AddEach(Fc().FcConfigGetFontDirs(nullptr), listed);
+        AddEach(Fc().FcConfigGetCacheDirs(nullptr), listed);
     }
     std::vector<std::string> inputs;
     std::set<std::string> seen;
