@@ -1,13 +1,11 @@
 #include "toolkit/backend/x11/X11Keyboard.h"
 
+#include "toolkit/backend/x11/XkbLibrary.h"
+
 #include "toolkit/text/Utf8.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xlib-xcb.h>
 #include <X11/keysym.h>
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <cstdlib>
 
@@ -90,25 +88,29 @@ TX11Keyboard::TX11Keyboard(Display* display)
 
 TX11Keyboard::~TX11Keyboard()
 {
+    if (!m_xkb)
+        return;
     Unload();
-    xkb_compose_state_unref(m_compose);
-    xkb_compose_table_unref(m_composeTable);
-    xkb_context_unref(m_context);
+    m_xkb->xkb_compose_state_unref(m_compose);
+    m_xkb->xkb_compose_table_unref(m_composeTable);
+    m_xkb->xkb_context_unref(m_context);
 }
 
 void TX11Keyboard::Unload()
 {
-    xkb_state_unref(m_state);
-    xkb_keymap_unref(m_keymap);
+    m_xkb->xkb_state_unref(m_state);
+    m_xkb->xkb_keymap_unref(m_keymap);
     m_state = nullptr;
     m_keymap = nullptr;
 }
 
 void TX11Keyboard::Load()
 {
-    Unload();
     m_stale = false;
-    xcb_connection_t* c = XGetXCBConnection(m_display);
+    if (!m_xkb && !(m_xkb = TXkbLibrary::Get()))
+        return;
+    Unload();
+    xcb_connection_t* c = m_xkb->XGetXCBConnection(m_display);
     if (!m_context) {
         // Held keys repeat as presses without releases in between, so a repeat is told apart
         // by the key being down already.
@@ -121,18 +123,19 @@ void TX11Keyboard::Load()
             const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
             XkbSelectEvents(m_display, XkbUseCoreKbd, changes, changes);
         }
-        m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        m_context = m_xkb->xkb_context_new(XKB_CONTEXT_NO_FLAGS);
         if (!m_context
-            || !xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
+            || !m_xkb->xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION,
+                XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
+                nullptr, nullptr))
             return;
-        m_device = xkb_x11_get_core_keyboard_device_id(c);
+        m_device = m_xkb->xkb_x11_get_core_keyboard_device_id(c);
     }
     if (m_device < 0)
         return;
-    m_keymap = xkb_x11_keymap_new_from_device(m_context, c, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    m_keymap = m_xkb->xkb_x11_keymap_new_from_device(m_context, c, m_device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (m_keymap)
-        m_state = xkb_state_new(m_keymap);
+        m_state = m_xkb->xkb_state_new(m_keymap);
 }
 
 bool TX11Keyboard::Handle(const XEvent& e)
@@ -157,14 +160,14 @@ void TX11Keyboard::UpdateState(unsigned state)
     // The event carries the modifiers and the group as they were: the eight core modifiers are
     // the keymap's first eight, in order.
     const auto mods = static_cast<xkb_mod_mask_t>(state & 0xFF);
-    xkb_state_update_mask(m_state, mods, 0, 0, 0, 0, (state >> 13) & 3);
+    m_xkb->xkb_state_update_mask(m_state, mods, 0, 0, 0, 0, (state >> 13) & 3);
 }
 
 unsigned long TX11Keyboard::BaseSymbol(unsigned keycode)
 {
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
+    const xkb_layout_index_t layout = m_xkb->xkb_state_key_get_layout(m_state, keycode);
     const xkb_keysym_t* syms = nullptr;
-    const int n = xkb_keymap_key_get_syms_by_level(m_keymap, keycode, layout, 0, &syms);
+    const int n = m_xkb->xkb_keymap_key_get_syms_by_level(m_keymap, keycode, layout, 0, &syms);
     return n > 0 ? syms[0] : XKB_KEY_NoSymbol;
 }
 
@@ -183,33 +186,34 @@ TX11Keyboard::TPress TX11Keyboard::Press(unsigned keycode, unsigned state)
         return press;
     UpdateState(state);
     press.Key = KeyOfSymbol(static_cast<xkb_keysym_t>(BaseSymbol(keycode)));
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(m_state, keycode);
+    const xkb_keysym_t sym = m_xkb->xkb_state_key_get_one_sym(m_state, keycode);
     if (!m_compose && StartsCompose(sym) && !m_composeTried) {
         m_composeTried = true;
-        m_composeTable = xkb_compose_table_new_from_locale(m_context, Locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+        m_composeTable
+            = m_xkb->xkb_compose_table_new_from_locale(m_context, Locale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
         if (m_composeTable)
-            m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+            m_compose = m_xkb->xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
     }
-    if (m_compose && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(m_compose)) {
+    if (m_compose && m_xkb->xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
+        switch (m_xkb->xkb_compose_state_get_status(m_compose)) {
         case XKB_COMPOSE_COMPOSING:
             return press;
         case XKB_COMPOSE_COMPOSED: {
             char utf8[64];
-            xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
-            xkb_compose_state_reset(m_compose);
+            m_xkb->xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
+            m_xkb->xkb_compose_state_reset(m_compose);
             press.Text = Printable(utf8);
             return press;
         }
         case XKB_COMPOSE_CANCELLED:
-            xkb_compose_state_reset(m_compose);
+            m_xkb->xkb_compose_state_reset(m_compose);
             return press;
         case XKB_COMPOSE_NOTHING:
             break;
         }
     }
     char utf8[64];
-    xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
+    m_xkb->xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
     press.Text = Printable(utf8);
     return press;
 }

@@ -7,15 +7,16 @@
 
 #include <string>
 
+struct TXkbLibrary;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 struct xkb_compose_table;
 struct xkb_compose_state;
 
-/// Keys and typed text through xkbcommon, from the server's own keymap. Nothing is loaded
-/// until the first key arrives, and the compose table (dead keys) not until a key starts a
-/// sequence, so neither costs anything at start-up.
+/// Keys and typed text through xkbcommon, from the server's own keymap. Nothing is loaded, not
+/// even the libraries, until the first key arrives, and the compose table (dead keys) not until
+/// a key starts a sequence, so neither costs anything at start-up.
 class TX11Keyboard {
 public:
     explicit TX11Keyboard(Display* display);
@@ -45,6 +46,7 @@ private:
     unsigned long BaseSymbol(unsigned keycode);
 
     Display* m_display;
+    const TXkbLibrary* m_xkb = nullptr; // loaded with the first keymap
     xkb_context* m_context = nullptr;
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;

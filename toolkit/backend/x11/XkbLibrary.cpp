@@ -1,0 +1,31 @@
+#include "toolkit/backend/x11/XkbLibrary.h"
+
+#include "toolkit/base/SharedLibrary.h"
+
+namespace {
+
+const TXkbLibrary* Load()
+{
+    TSharedLibrary xkb("libxkbcommon.so.0");
+    TSharedLibrary xkbX11("libxkbcommon-x11.so.0");
+    TSharedLibrary x11Xcb("libX11-xcb.so.1");
+    static TXkbLibrary library;
+#define TK_XKB_RESOLVE(name) xkb.Resolve(library.name, #name);
+    TK_XKB_FUNCTIONS(TK_XKB_RESOLVE)
+#undef TK_XKB_RESOLVE
+#define TK_XKB_X11_RESOLVE(name) xkbX11.Resolve(library.name, #name);
+    TK_XKB_X11_FUNCTIONS(TK_XKB_X11_RESOLVE)
+#undef TK_XKB_X11_RESOLVE
+#define TK_X11_XCB_RESOLVE(name) x11Xcb.Resolve(library.name, #name);
+    TK_X11_XCB_FUNCTIONS(TK_X11_XCB_RESOLVE)
+#undef TK_X11_XCB_RESOLVE
+    return xkb.Complete() && xkbX11.Complete() && x11Xcb.Complete() ? &library : nullptr;
+}
+
+} // namespace
+
+const TXkbLibrary* TXkbLibrary::Get()
+{
+    static const TXkbLibrary* const library = Load();
+    return library;
+}
