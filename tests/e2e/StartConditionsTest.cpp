@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #ifdef VORNCOLORPICKER_PATH
@@ -72,15 +74,18 @@ struct TStart {
 
     std::vector<uint32_t> Picture() { return Program.Pixels(Client.X, Client.Y, kWidth, kHeight); }
 
-    // Whether fontconfig's own caches are mapped: they are once it has read its configuration.
-    bool FontconfigRead() const
+    // Whether a line of the program's memory map has every one of the parts.
+    bool Maps(std::initializer_list<std::string_view> parts) const
     {
         std::ifstream maps("/proc/" + std::to_string(Program.Pid()) + "/maps");
         for (std::string line; std::getline(maps, line);)
-            if (line.find("fontconfig/") != std::string::npos && line.find(".cache-") != std::string::npos)
+            if (std::all_of(parts.begin(), parts.end(),
+                    [&](std::string_view part) { return line.find(part) != std::string::npos; }))
                 return true;
         return false;
     }
+    // Whether fontconfig's own caches are mapped: they are once it has read its configuration.
+    bool FontconfigRead() const { return Maps({ "fontconfig/", ".cache-" }); }
 
     int Close()
     {
@@ -120,8 +125,30 @@ TEST(StartConditions, AWarmStartDrawsTheSamePictureWithoutReadingTheFontConfigur
     if (coldReadFontconfig) {
         EXPECT_FALSE(warm.FontconfigRead()) << "the warm start read the font configuration";
     }
+    EXPECT_FALSE(warm.Maps({ "libfontconfig" })) << "the warm start loaded fontconfig";
     EXPECT_EQ(warm.Close(), 0);
     EXPECT_EQ(warm.Program.Stderr(), "");
+}
+
+// The first frame needs no keymap: the keyboard's libraries load with the first key, and that
+// key already counts.
+TEST(StartConditions, TheKeyboardLibrariesLoadOnTheFirstKey)
+{
+    const TXvfb xvfb;
+    TStart start(xvfb);
+    ASSERT_TRUE(start.Shown) << start.Program.Stderr();
+    EXPECT_FALSE(start.Maps({ "libxkbcommon" }));
+    // Tab into the bevel's edit, 7, Enter: the picker grows to 655 x 95, its corner black.
+    start.Program.Key("Tab");
+    start.Program.Type("7");
+    start.Program.Key("Return");
+    EXPECT_TRUE(
+        start.Program.WaitForPixel(start.Client.X + 10 + 654, start.Client.Y + 10 + 94, 0x000000, 5000))
+        << "the keys did not set the bevel";
+    EXPECT_TRUE(start.Maps({ "libxkbcommon.so" }));
+    EXPECT_TRUE(start.Maps({ "libxkbcommon-x11.so" }));
+    EXPECT_EQ(start.Close(), 0);
+    EXPECT_EQ(start.Program.Stderr(), "");
 }
 
 TEST(StartConditions, WithNoFontsItSaysSoOnceAndStillDrawsTheControls)
