@@ -326,7 +326,7 @@ TEST_F(Form1Test, TurningThePickerRepaintsItsOldAndNewPlaceOnly)
         EXPECT_GE(presented, places);
         EXPECT_EQ(At(c.left.X, c.left.Y), clSilver);
         // What is on screen is what a full repaint draws.
-        const std::vector<uint32_t> shown = backend.WindowState(window).Pixels;
+        const auto shown = backend.WindowState(window).Pixels;
         Form1->Invalidate();
         app->ProcessMessages();
         EXPECT_TRUE(backend.WindowState(window).Pixels == shown);

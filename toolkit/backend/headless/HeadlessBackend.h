@@ -2,10 +2,24 @@
 
 #include "toolkit/backend/Backend.h"
 
+#include <cstddef>
 #include <deque>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
+
+/// Allocates on cache-line boundaries, as a window system's framebuffer is (page-aligned shared
+/// memory): drawing costs then do not depend on where the heap happened to put the pixels.
+template <class T> struct TCacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment { 64 };
+    TCacheLineAllocator() = default;
+    template <class U> TCacheLineAllocator(const TCacheLineAllocator<U>&) { }
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlignment); }
+    friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) { return true; }
+};
 
 /// Windows in memory, with no display at all: tests (a host's too) inject input through the same
 /// event path real input takes and read the framebuffer back. Events come only from what was
@@ -19,7 +33,8 @@ public:
         bool Visible = false; ///< mapped
         int Width = 0; ///< client width in pixels
         int Height = 0; ///< client height in pixels
-        std::vector<uint32_t> Pixels; ///< the framebuffer, 0x00RRGGBB row by row
+        std::vector<uint32_t, TCacheLineAllocator<uint32_t>>
+            Pixels; ///< the framebuffer, 0x00RRGGBB row by row
         std::vector<uint32_t> Icon; ///< 0xAARRGGBB, as given at creation
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
