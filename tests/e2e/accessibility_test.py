@@ -45,6 +45,16 @@ def wait_for(what, condition, timeout=TIMEOUT):
         time.sleep(0.02)
 
 
+def name_of(accessible):
+    """Its name, or None once the application behind it has gone (the registry may still list it)."""
+    if accessible is None:
+        return None
+    try:
+        return accessible.name
+    except GLib.GError:
+        return None
+
+
 class Screen:
     """Pixels of the X server's root window, read with Xlib."""
 
@@ -278,10 +288,10 @@ class AccessibilityTest(unittest.TestCase):
         set_assistive_technologies(False)
         desktop = pyatspi.Registry.getDesktop(0)
         name = os.path.basename(PROGRAM)
-        wait_for("the application gone", lambda: all(a is None or a.name != name for a in children(desktop)))
+        wait_for("the application gone", lambda: all(name_of(a) != name for a in children(desktop)))
         set_assistive_technologies(True)
         type(self).app = wait_for("the application back", lambda: next(
-            (a for a in children(desktop) if a is not None and a.name == name), None))
+            (a for a in children(desktop) if name_of(a) == name), None))
         type(self).window = wait_for("its window", lambda: self.app.childCount and self.app.getChildAtIndex(0))
         self.assertEqual(self.window.name, "vornColorPicker")
 
