@@ -192,7 +192,7 @@ TFileStamp TFileStamp::Of(const std::string& path)
 
 std::string TFontMatchCache::DefaultPath(std::string_view program)
 {
-    // The base directory specification ignores a relative value, as if it were unset.
+    // XDG base directories: a relative value is ignored, as if it were unset.
     const char* cache = std::getenv("XDG_CACHE_HOME");
     std::string base;
     if (cache && cache[0] == '/') {

@@ -52,8 +52,8 @@ void AddEach(FcStrList* list, std::vector<std::string>& out)
     Fc().FcStrListDone(list);
 }
 
-// An environment variable that names a folder, used only when absolute (as the base directory
-// specification says), else the fallback under $HOME; empty when neither is absolute.
+// An environment variable that names a folder, used only when absolute (as the
+// XDG base directory rules say), else the fallback under $HOME; empty when neither is absolute.
 std::string Folder(const char* variable, const char* underHome)
 {
     if (const char* value = std::getenv(variable); value && value[0] == '/')
