@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-bool WritePng(const char* path, int width, int height, const std::function<uint32_t(int x, int y)>& pixel,
-    bool alpha)
+bool WritePng(
+    const char* path, int width, int height, const std::function<uint32_t(int x, int y)>& pixel, bool alpha)
 {
     FILE* file = std::fopen(path, "wb");
     if (!file)
