@@ -2,6 +2,7 @@
 
 #include "picker/CellLayout.h"
 #include "picker/PickerFocus.h"
+#include "toolkit/controls/Frames.h"
 #include "toolkit/core/UserActions.h"
 
 #include <algorithm>
@@ -370,19 +371,7 @@ void TvornColorPicker::DrawFocusMark()
 {
     TCanvas& canvas = Canvas();
     const TRect r = CellRect(static_cast<uint16_t>(CurrentIndex()));
-    const TRect mark { r.Left + 2, r.Top + 2, r.Right - 3, r.Bottom - 3 };
-    if (mark.IsEmpty())
-        return;
-    const uint32_t black = PixelOf(clBlack), white = PixelOf(clWhite);
-    const auto dot = [&](int x, int y) { canvas.Fill(x, y, x + 1, y + 1, (x + y) % 2 ? white : black); };
-    for (int x = mark.Left; x < mark.Right; ++x) {
-        dot(x, mark.Top);
-        dot(x, mark.Bottom - 1);
-    }
-    for (int y = mark.Top + 1; y < mark.Bottom - 1; ++y) {
-        dot(mark.Left, y);
-        dot(mark.Right - 1, y);
-    }
+    DrawDottedFrame(canvas, { r.Left + 2, r.Top + 2, r.Right - 3, r.Bottom - 3 }, clBlack, clWhite);
 }
 
 void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)

@@ -198,13 +198,13 @@ bool MeasureClicks(TSubject& subject, int clicks)
     return true;
 }
 
-std::optional<TClicks> ParseClicks(const std::string& spec)
+std::optional<TClicks> ParseClicks(const std::string& text)
 {
-    if (spec == "-")
+    if (text == "-")
         return std::nullopt;
     TClicks c;
     unsigned c1 = 0, c2 = 0;
-    if (std::sscanf(spec.c_str(), "%d,%d,%d,%d,%d,%d,%x,%x", &c.X[0], &c.Y[0], &c.X[1], &c.Y[1], &c.ProbeX,
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d,%d,%d,%x,%x", &c.X[0], &c.Y[0], &c.X[1], &c.Y[1], &c.ProbeX,
             &c.ProbeY, &c1, &c2)
         != 8)
         return std::nullopt;

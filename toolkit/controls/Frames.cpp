@@ -29,14 +29,16 @@ void DrawPushedEdge(TCanvas& canvas, const TRect& r)
     Frame3D(canvas, Inset(r, 1), clBtnShadow, clBtnShadow);
 }
 
-void DrawFocusRect(TCanvas& canvas, const TRect& r)
+void DrawDottedFrame(TCanvas& canvas, const TRect& r, TColor even, std::optional<TColor> odd)
 {
     if (r.IsEmpty())
         return;
-    const uint32_t ink = PixelOf(clWindowText);
+    const uint32_t evenInk = PixelOf(even), oddInk = odd ? PixelOf(*odd) : 0;
     const auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0)
-            canvas.Fill(x, y, x + 1, y + 1, ink);
+            canvas.Fill(x, y, x + 1, y + 1, evenInk);
+        else if (odd)
+            canvas.Fill(x, y, x + 1, y + 1, oddInk);
     };
     for (int x = r.Left; x < r.Right; ++x) {
         dot(x, r.Top);
@@ -46,6 +48,11 @@ void DrawFocusRect(TCanvas& canvas, const TRect& r)
         dot(r.Left, y);
         dot(r.Right - 1, y);
     }
+}
+
+void DrawFocusRect(TCanvas& canvas, const TRect& r)
+{
+    DrawDottedFrame(canvas, r, clWindowText, std::nullopt);
 }
 
 void DrawDitheredFace(TCanvas& canvas, const TRect& r)

@@ -2,6 +2,7 @@
 
 #include "toolkit/graphics/Canvas.h"
 
+#include <optional>
 #include <string_view>
 
 // The 3-D frames and marks the standard controls share, all drawn from the system colours.
@@ -24,6 +25,9 @@ void DrawSunkenEdge(TCanvas& canvas, const TRect& r);
 void DrawPushedEdge(TCanvas& canvas, const TRect& r);
 /// The keyboard focus mark: every other pixel of the outermost pixels of r, in the window text colour.
 void DrawFocusRect(TCanvas& canvas, const TRect& r);
+/// The outermost pixels of r by their parity: (x + y) even in `even`, odd in `odd`, or left as
+/// they are without one. A focus mark in two colours shows on any background.
+void DrawDottedFrame(TCanvas& canvas, const TRect& r, TColor even, std::optional<TColor> odd);
 /// A checkerboard of button highlight and face over r: the face of a speed button that stays down.
 void DrawDitheredFace(TCanvas& canvas, const TRect& r);
 /// Text in the canvas font with its line box's top-left at (x, y). Disabled text is grey with a
