@@ -39,7 +39,7 @@ enum class TEventKind : uint8_t {
     Close, // the user asked to close the window
     Resize, // Width, Height: the new client size; the window's surface must be fetched again
     Expose, // the window's contents were lost and must be presented again in full
-    FocusIn, // the window became the keyboard focus
+    FocusIn, // the window became the keyboard focus; always before a key to a window told FocusOut
     FocusOut,
     FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
 };

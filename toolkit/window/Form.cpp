@@ -283,7 +283,6 @@ void TForm::HandleEvent(const TBackendEvent& event)
         m_input.MouseLeave();
         break;
     case TEventKind::KeyDown:
-        SetWindowActive(true); // keys come only to the window with the keyboard, told so or not
         m_input.KeyDown(event.Key, event.Shift);
         break;
     case TEventKind::KeyUp:

@@ -207,6 +207,8 @@ void THeadlessBackend::DoubleClick(int window, TMouseButton button, int x, int y
 
 void THeadlessBackend::Key(int window, TKey key, TShiftState shift, bool repeat)
 {
+    if (!m_windows.at(window).Focused)
+        WindowFocus(window, true); // keys come only to the window with the keyboard
     for (const TEventKind kind : { TEventKind::KeyDown, TEventKind::KeyUp }) {
         TBackendEvent& e = Queue(kind, window, 0, 0, shift);
         e.Key = key;
@@ -237,6 +239,7 @@ void THeadlessBackend::ChangeFrameExtents(int window, TRect frame)
 
 void THeadlessBackend::WindowFocus(int window, bool focused)
 {
+    m_windows.at(window).Focused = focused;
     Queue(focused ? TEventKind::FocusIn : TEventKind::FocusOut, window, 0, 0, 0);
 }
 

@@ -31,6 +31,7 @@ public:
     struct Window {
         TWindowParams Params; ///< as created
         bool Visible = false; ///< mapped
+        bool Focused = true; ///< has the keyboard focus, as last injected
         int Width = 0; ///< client width in pixels
         int Height = 0; ///< client height in pixels
         std::vector<uint32_t, TCacheLineAllocator<uint32_t>>

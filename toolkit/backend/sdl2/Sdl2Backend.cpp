@@ -40,6 +40,8 @@ struct TWindowState {
     // would free the pixels the layer still draws into until it sees the Resize event.
     int Width = 0;
     int Height = 0;
+    // Whether the layer was last told the window has the keyboard focus.
+    bool Focused = true;
 };
 
 std::string SdlError()
@@ -172,6 +174,10 @@ struct TSdl2Backend::TImpl {
     bool ExplicitCapture = false;
     // SDL sends the space of a Space key as text as well; the key already stands for it.
     bool SpaceKeyDown = false;
+    // SDL drops the focus-in X sends when the focus merely follows the pointer, yet keys come only
+    // to the window with the focus: a key to a window last told unfocused is preceded by a
+    // focus-in, and waits here while that goes out.
+    std::optional<TBackendEvent> HeldKey;
     std::map<TCursor, SDL_Cursor*> Cursors; // made at their first use, freed with the backend
     TSdl2DescriptorWatch Watch;
 
@@ -372,6 +378,11 @@ void TSdl2Backend::Present(int window, std::span<const TRect> rects)
 bool TSdl2Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
 {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
+    if (m_impl->HeldKey) {
+        event = std::move(*m_impl->HeldKey);
+        m_impl->HeldKey.reset();
+        return true;
+    }
     for (;;) {
         SDL_Event e;
         int got;
@@ -446,6 +457,13 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.Repeat = e.key.repeat != 0;
         if (e.type == SDL_KEYDOWN)
             SpaceKeyDown = out.Key == TKey::Space && !(out.Shift & (ssCtrl | ssAlt));
+        if (TWindowState* w = Find(out.Window); w && !w->Focused) {
+            w->Focused = true;
+            HeldKey = std::move(out);
+            out = TBackendEvent {};
+            out.Kind = TEventKind::FocusIn;
+            out.Window = HeldKey->Window;
+        }
         return true;
     case SDL_TEXTINPUT:
         if (!Find(static_cast<int>(e.text.windowID)))
@@ -474,7 +492,8 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
 bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBackendEvent& out)
 {
     out.Window = static_cast<int>(e.windowID);
-    if (!Find(out.Window))
+    TWindowState* w = Find(out.Window);
+    if (!w)
         return false;
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -493,10 +512,12 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         out.Kind = TEventKind::MouseLeave;
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        w->Focused = true;
         out.Kind = TEventKind::FocusIn;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         ReleaseCapture();
+        w->Focused = false;
         out.Kind = TEventKind::FocusOut;
         return true;
     default:
