@@ -1,13 +1,15 @@
 // The grid model's two hot calls and the settings fields' conversion, per call.
 
-#include "picker/ColorGrid.h"
-#include "toolkit/SysUtils.h"
+#include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/SysUtils.h>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <random>
 #include <string>
+
+using namespace vorn;
 
 namespace {
 

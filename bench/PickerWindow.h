@@ -1,10 +1,12 @@
 #pragma once
 
-#include "picker/vornColorpicker.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <cstddef>
+
+using namespace vorn;
 
 /// The picker shapes the paint benchmarks cover: each depth at its largest cell pitch (512 colours at
 /// 10, the picker's start), in both orientations, so every picture is about as large as the default one.

@@ -2,8 +2,8 @@
 // causes, each against one fill of the window's framebuffer.
 
 #include "demo/Unit1.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

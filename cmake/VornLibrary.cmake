@@ -1,9 +1,23 @@
+# The build tree's include/vorn/toolkit and include/vorn/picker name the source folders, so that
+# the tree includes its headers as <vorn/...>, as an installed host does, and nothing else of the
+# source root (demo, tests) is on a library's include path.
+function(vorn_include_links)
+  set(VORN_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include PARENT_SCOPE)
+  foreach(room toolkit picker)
+    set(link ${PROJECT_BINARY_DIR}/include/vorn/${room})
+    if(NOT IS_SYMLINK ${link})
+      file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/include/vorn)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${room} ${link} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
 # vorn_library(NAME SOURCES file... HEADERS file... [FIND_DEPENDENCIES package...] [PC_REQUIRES module...])
 #
 # One library of the package: the target vorn_NAME (vorn::NAME to everyone else, NAME inside the
-# export), built static as libvorn_NAME.a, C++20 for whoever links it. Its headers keep their paths
-# from the source root, in the build tree and under include/vorn/ once installed, so a host writes
-# the same #include either way. FIND_DEPENDENCIES are found again by the installed package's config
+# export), built static as libvorn_NAME.a, C++20 for whoever links it. Its headers are
+# <vorn/ROOM/...> in the build tree and once installed, so the tree and a host write the same
+# #include either way. FIND_DEPENDENCIES are found again by the installed package's config
 # file before it loads the targets; PC_REQUIRES go into the pkg-config file. Libraries join the
 # package (and its .pc file) in the order they are added: add a library after those it links.
 function(vorn_library name)
@@ -13,17 +27,21 @@ function(vorn_library name)
   add_library(vorn::${name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} OUTPUT_NAME ${target})
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_include_directories(${target} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vorn>)
-  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${ARG_HEADERS})
+  # The headers as hosts see them, vorn/ROOM/..., through the build tree's include/ folder.
+  set(headers "")
+  foreach(header IN LISTS ARG_HEADERS)
+    cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    list(APPEND headers ${VORN_INCLUDE_DIR}/vorn/${header})
+  endforeach()
+  target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${VORN_INCLUDE_DIR} FILES ${headers})
   set_property(GLOBAL APPEND PROPERTY VORN_PACKAGE_LIBRARIES ${name})
   set_property(GLOBAL APPEND PROPERTY VORN_PACKAGE_DEPENDENCIES ${ARG_FIND_DEPENDENCIES})
   set_property(GLOBAL APPEND PROPERTY VORN_PACKAGE_PC_REQUIRES ${ARG_PC_REQUIRES})
   if(VORN_INSTALL)
     install(TARGETS ${target} EXPORT vorncolorpickerTargets
       ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-      FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorn)
+      FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   endif()
 endfunction()
 

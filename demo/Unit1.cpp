@@ -1,7 +1,9 @@
 #include "demo/Unit1.h"
 
 #include "demo/Unit1Layout.h"
-#include "toolkit/SysUtils.h"
+#include <vorn/toolkit/SysUtils.h>
+
+using namespace vorn;
 
 TForm1* Form1 = nullptr;
 TvornColorPicker* Picker = nullptr;

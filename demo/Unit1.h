@@ -1,12 +1,14 @@
 #pragma once
 
-#include "picker/vornColorpicker.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/ExtCtrls.h"
-#include "toolkit/Forms.h"
-#include "toolkit/StdCtrls.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/Buttons.h>
+#include <vorn/toolkit/ExtCtrls.h>
+#include <vorn/toolkit/Forms.h>
+#include <vorn/toolkit/StdCtrls.h>
 
 #include <cstdint>
+
+using namespace vorn;
 
 /// The demo's one window: a picker at the top left, a swatch of the last selected colour, and the
 /// controls that change the picker while the program runs.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "demo/Unit1.h"
-#include "toolkit/layout/Layout.h"
+#include <vorn/toolkit/layout/Layout.h>
 
 #include <span>
+
+using namespace vorn;
 
 /// The stored layout of TForm1: the window, then its controls bottom to top.
 const TStoredComponent& Form1Window();

@@ -1,13 +1,15 @@
 #include "demo/AppIcon.h"
 #include "demo/Unit1.h"
-#include "toolkit/atspi/Accessibility.h"
-#include "toolkit/backend/BackendChoice.h"
-#include "toolkit/text/FontFace.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/atspi/Accessibility.h>
+#include <vorn/toolkit/backend/BackendChoice.h>
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+
+using namespace vorn;
 
 int main()
 {

@@ -8,8 +8,8 @@
 #include "demo/Unit1.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/PickerReference.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+
+using namespace vorn;
 
 namespace {
 

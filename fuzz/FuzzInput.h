@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
+#include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/graphics/Surface.h>
+
+using namespace vorn;
 
 /// Reads a fuzzer's bytes as a stream of small values; past the end every read gives 0, so any input
 /// decodes to something.

@@ -5,13 +5,15 @@
 // equal everywhere, and the canvas must be left with the same pen and brush.
 
 #include "fuzz/FuzzInput.h"
-#include "picker/vornColorpicker.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

@@ -3,12 +3,14 @@
 // accumulated, so a shared mistake in overflow handling cannot hide.
 
 #include "fuzz/FuzzInput.h"
-#include "toolkit/SysUtils.h"
+#include <vorn/toolkit/SysUtils.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+using namespace vorn;
 
 namespace {
 

@@ -3,9 +3,11 @@
 // The cells as a user sees them: in rows and columns on screen, whichever the orientation, and how a
 // keyboard moves between them. Standard library only, like the grid model it builds on.
 
-#include "picker/ColorGrid.h"
+#include <vorn/picker/ColorGrid.h>
 
 #include <cstdint>
+
+namespace vorn {
 
 /// A cell's place on screen: row from the top, column from the left.
 struct TCellPlace {
@@ -80,3 +82,5 @@ constexpr uint16_t MoveCell(const TGridParams& p, uint16_t index, TCellMove move
 
 static_assert(PlaceOfCell(TGridParams {}, 65) == TCellPlace { 1, 1 });
 static_assert(MoveCell(TGridParams {}, 63, TCellMove::Right) == 63); // the row's last cell
+
+} // namespace vorn

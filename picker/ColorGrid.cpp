@@ -1,6 +1,8 @@
-#include "picker/ColorGrid.h"
+#include <vorn/picker/ColorGrid.h>
 
 #include <cstdio>
+
+namespace vorn {
 
 // The model is constexpr and lives in the header so drawing and hit-testing loops inline it. Its worked
 // examples are checked here, once, when the library is built, rather than in every file that includes it.
@@ -39,3 +41,5 @@ std::string ColorName(int32_t color)
     std::snprintf(text, sizeof text, "red %u, green %u, blue %u, #%02X%02X%02X", r, g, b, r, g, b);
     return text;
 }
+
+} // namespace vorn

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace vorn {
+
 enum class TcolorDepth : uint8_t { cb8 = 0, cb64 = 1, cb512 = 2 };
 enum class Tcolorboxdir : uint8_t { cbHor = 0, cbVert = 1 };
 
@@ -170,3 +172,5 @@ static_assert(ClampCsquare(TcolorDepth::cb8, 300) == 40 && ClampCsquare(TcolorDe
 static_assert(GridSize(TGridParams {}) == TGridSize { 649, 89 });
 static_assert(CellAt(TGridParams {}, 14, 5, 649, 89) == 1); // an inner grid line: the cell to its right
 static_assert(!CellAt(TGridParams {}, 4, 40, 649, 89)); // the outer grid line selects nothing
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "picker/PickerFocus.h"
+#include <vorn/picker/PickerFocus.h>
 
-#include "picker/vornColorpicker.h"
-#include "toolkit/access/AccessibleNode.h"
-#include "toolkit/core/UserActions.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/core/UserActions.h>
+
+namespace vorn {
 
 TPickerFocus::TPickerFocus(TvornColorPicker& picker)
     : TWinControl(&picker)
@@ -49,3 +51,5 @@ void TPickerFocus::DoExit()
     TWinControl::DoExit();
     m_picker.Invalidate();
 }
+
+} // namespace vorn

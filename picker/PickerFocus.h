@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/core/WinControl.h>
+
+namespace vorn {
 
 class TvornColorPicker;
 
@@ -25,3 +27,5 @@ protected:
 private:
     TvornColorPicker& m_picker;
 };
+
+} // namespace vorn

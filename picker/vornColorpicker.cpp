@@ -1,14 +1,16 @@
-#include "picker/vornColorpicker.h"
+#include <vorn/picker/vornColorpicker.h>
 
-#include "picker/CellLayout.h"
-#include "picker/PickerFocus.h"
-#include "toolkit/controls/Frames.h"
-#include "toolkit/core/UserActions.h"
+#include <vorn/picker/CellLayout.h>
+#include <vorn/picker/PickerFocus.h>
+#include <vorn/toolkit/controls/Frames.h>
+#include <vorn/toolkit/core/UserActions.h>
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <utility>
+
+namespace vorn {
 
 TvornColorPicker::TvornColorPicker(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -111,8 +113,8 @@ public:
     // When the rings neither overlap nor fold, each row of the bevel is a light span and a dark one,
     // drawn row by row: a ring's columns drawn one at a time would take a new cache line with every
     // pixel. Its top and bottom rows come first; the sides of the rows between are drawn together with
-    // whatever else those rows hold, before it. Squeezed by a host's size, the rings overlap and the later
-    // ones win, so they are drawn ring by ring, in full, first.
+    // whatever else those rows hold, before it. Squeezed by a host's size, the rings overlap and the
+    // later ones win, so they are drawn ring by ring, in full, first.
     void DrawEnds()
     {
         const int W = m_W, H = m_H;
@@ -440,3 +442,5 @@ std::span<const TPropInfo> TvornColorPicker::PublishedProperties()
     } };
     return kProperties;
 }
+
+} // namespace vorn

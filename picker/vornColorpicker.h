@@ -1,12 +1,14 @@
 #pragma once
 
-#include "picker/ColorGrid.h"
-#include "toolkit/Controls.h"
+#include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/Controls.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+
+namespace vorn {
 
 class TPickerFocus;
 
@@ -133,3 +135,5 @@ private:
     uint16_t m_current = 0;
     int m_tabOrder = 0;
 };
+
+} // namespace vorn

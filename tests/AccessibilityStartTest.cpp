@@ -1,12 +1,14 @@
-#include "toolkit/atspi/Accessibility.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/atspi/Accessibility.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Form.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+using namespace vorn;
 
 namespace {
 

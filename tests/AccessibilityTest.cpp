@@ -1,10 +1,10 @@
 #include "demo/Unit1.h"
-#include "toolkit/access/AccessibleSnapshot.h"
-#include "toolkit/atspi/AccessibleTree.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/Label.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/access/AccessibleSnapshot.h>
+#include <vorn/toolkit/atspi/AccessibleTree.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/controls/Edit.h>
+#include <vorn/toolkit/controls/Label.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

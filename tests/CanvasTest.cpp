@@ -1,4 +1,4 @@
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/graphics/Canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 #ifdef HAVE_X11_BACKEND
 
-#include "toolkit/backend/x11/ClickCounter.h"
+#include <vorn/toolkit/backend/x11/ClickCounter.h>
 
 #include <gtest/gtest.h>
+
+using namespace vorn;
 
 namespace {
 

@@ -1,7 +1,9 @@
 // A host's view of a TColor: 0x00RRGGBB and "#RRGGBB", system colours resolved.
-#include "toolkit/graphics/Color.h"
+#include <vorn/toolkit/graphics/Color.h>
 
 #include <gtest/gtest.h>
+
+using namespace vorn;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "toolkit/StdCtrls.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/StdCtrls.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

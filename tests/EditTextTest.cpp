@@ -1,12 +1,14 @@
 // The edit's text model on its own: edits, caret and selection, word moves, what a paste inserts.
 
-#include "toolkit/controls/EditText.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/controls/EditText.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+using namespace vorn;
 
 namespace {
 

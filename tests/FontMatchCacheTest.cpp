@@ -1,7 +1,7 @@
 // The persistent cache of font matches: what it keeps, when it stops trusting itself, and that a
 // damaged file or a folder it cannot write is never more than a missed cache.
 
-#include "toolkit/text/FontMatchCache.h"
+#include <vorn/toolkit/text/FontMatchCache.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+
+using namespace vorn;
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-#include "toolkit/text/FontStream.h"
-#include "toolkit/text/FontFace.h"
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/text/FontStream.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <memory>
 #include <unistd.h>
 #include <vector>
+
+using namespace vorn;
 
 namespace fs = std::filesystem;
 

@@ -3,13 +3,15 @@
 // presses pairs into double clicks, and drawing at once after a move.
 
 #include "StdCtrlsFixtures.h"
-#include "toolkit/ExtCtrls.h"
+#include <vorn/toolkit/ExtCtrls.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "picker/ColorGrid.h"
+#include <vorn/picker/ColorGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <string>
+
+using namespace vorn;
 
 namespace {
 

@@ -1,14 +1,16 @@
-#include "toolkit/layout/Layout.h"
 #include "demo/Unit1.h"
 #include "demo/Unit1Layout.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/layout/Layout.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

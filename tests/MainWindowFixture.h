@@ -2,13 +2,15 @@
 
 #include "demo/Unit1.h"
 #include "tests/PickerReference.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+using namespace vorn;
 
 /// The program's main window on the headless backend, shown and painted, as the program starts.
 struct MainWindow : ::testing::Test {

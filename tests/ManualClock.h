@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/window/Clock.h"
+#include <vorn/toolkit/window/Clock.h>
+
+using namespace vorn;
 
 /// A clock that stands still until the test moves it, so timers fire without sleeping.
 class TManualClock : public TClock {

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "picker/vornColorpicker.h"
+#include <vorn/picker/vornColorpicker.h>
 
 #include <algorithm>
 #include <utility>
+
+using namespace vorn;
 
 // What a picker's pixel at (x, y) of its own area should be, worked out from its parameters
 // alone, independently of how Paint draws it. Valid while its size follows the size rule.

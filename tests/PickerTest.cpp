@@ -1,13 +1,15 @@
-#include "picker/vornColorpicker.h"
 #include "tests/PickerReference.h"
-#include "toolkit/SysUtils.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/SysUtils.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

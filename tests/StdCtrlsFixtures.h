@@ -4,15 +4,17 @@
 // focused edit; the timers run on a clock the tests move.
 
 #include "ManualClock.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/StdCtrls.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/text/FontFace.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/Buttons.h>
+#include <vorn/toolkit/StdCtrls.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace vorn;
 
 struct StdCtrlsForm : ::testing::Test {
     template <class T> T& Add(int left, int top, int width, int height, const char* caption = "")

@@ -1,4 +1,4 @@
-#include "toolkit/SysUtils.h"
+#include <vorn/toolkit/SysUtils.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+using namespace vorn;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "toolkit/graphics/Canvas.h"
-#include "toolkit/text/FontFace.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/graphics/Canvas.h>
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

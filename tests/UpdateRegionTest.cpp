@@ -1,4 +1,4 @@
-#include "toolkit/window/UpdateRegion.h"
+#include <vorn/toolkit/window/UpdateRegion.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

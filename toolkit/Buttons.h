@@ -1,4 +1,6 @@
 #pragma once
 
 // The speed button, as one classic unit.
-#include "toolkit/controls/SpeedButton.h"
+#include <vorn/toolkit/controls/SpeedButton.h>
+
+namespace vorn { } // namespace vorn

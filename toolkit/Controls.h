@@ -1,8 +1,10 @@
 #pragma once
 
 // The control classes, as one classic unit.
-#include "toolkit/core/Component.h"
-#include "toolkit/core/Control.h"
-#include "toolkit/core/GraphicControl.h"
-#include "toolkit/core/WinControl.h"
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/core/Component.h>
+#include <vorn/toolkit/core/Control.h>
+#include <vorn/toolkit/core/GraphicControl.h>
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/graphics/Canvas.h>
+
+namespace vorn { } // namespace vorn

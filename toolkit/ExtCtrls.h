@@ -1,4 +1,6 @@
 #pragma once
 
 // The extra controls, as one classic unit.
-#include "toolkit/controls/PaintBox.h"
+#include <vorn/toolkit/controls/PaintBox.h>
+
+namespace vorn { } // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
 // The window and the application, as one classic unit.
-#include "toolkit/window/Application.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/window/Application.h>
+#include <vorn/toolkit/window/Form.h>
+
+namespace vorn { } // namespace vorn

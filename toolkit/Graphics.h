@@ -1,6 +1,8 @@
 #pragma once
 
 // Colours, pens, brushes, fonts and the canvas, as one classic unit.
-#include "toolkit/graphics/Canvas.h"
-#include "toolkit/graphics/Color.h"
-#include "toolkit/graphics/DrawingTools.h"
+#include <vorn/toolkit/graphics/Canvas.h>
+#include <vorn/toolkit/graphics/Color.h>
+#include <vorn/toolkit/graphics/DrawingTools.h>
+
+namespace vorn { } // namespace vorn

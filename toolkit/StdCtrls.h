@@ -1,7 +1,9 @@
 #pragma once
 
 // The standard controls, as one classic unit.
-#include "toolkit/controls/Button.h"
-#include "toolkit/controls/CheckBox.h"
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/Label.h"
+#include <vorn/toolkit/controls/Button.h>
+#include <vorn/toolkit/controls/CheckBox.h>
+#include <vorn/toolkit/controls/Edit.h>
+#include <vorn/toolkit/controls/Label.h>
+
+namespace vorn { } // namespace vorn

@@ -1,4 +1,6 @@
 #pragma once
 
 // Exceptions and string conversions, as one classic unit.
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/base/SysUtils.h>
+
+namespace vorn { } // namespace vorn

@@ -7,15 +7,17 @@
 //   type:TEXT                             typed text
 //   resize:W,H                            the user resizes the client area
 #include "demo/Unit1.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
-#include "toolkit/window/Application.h"
 #include "tools/PngFile.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

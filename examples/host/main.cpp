@@ -1,15 +1,17 @@
 // A program of its own that hosts the colour picker: a window with the picker, the last selected
 // colour as #RRGGBB text, and a swatch of that colour.
-#include "picker/vornColorpicker.h"
-#include "toolkit/ExtCtrls.h"
-#include "toolkit/Forms.h"
-#include "toolkit/StdCtrls.h"
-#include "toolkit/atspi/Accessibility.h"
-#include "toolkit/backend/BackendChoice.h"
+#include <vorn/picker/vornColorpicker.h>
+#include <vorn/toolkit/ExtCtrls.h>
+#include <vorn/toolkit/Forms.h>
+#include <vorn/toolkit/StdCtrls.h>
+#include <vorn/toolkit/atspi/Accessibility.h>
+#include <vorn/toolkit/backend/BackendChoice.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+
+using namespace vorn;
 
 class THostForm : public TForm {
 public:

@@ -4,17 +4,19 @@
 // its own; a click on a cell must show that colour as #RRGGBB text and in the swatch. The text is
 // compared pixel for pixel with a label of the same text drawn headless.
 
-#include "picker/ColorGrid.h"
 #include "tests/e2e/Harness.h"
-#include "toolkit/Forms.h"
-#include "toolkit/StdCtrls.h"
-#include "toolkit/backend/headless/HeadlessBackend.h"
+#include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/Forms.h>
+#include <vorn/toolkit/StdCtrls.h>
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+using namespace vorn;
 
 using namespace e2e;
 

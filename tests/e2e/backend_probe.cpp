@@ -5,14 +5,16 @@
 // "Watched"); on Close it prints what else comes within 100 ms and exits.
 
 #include "tests/e2e/ProbePicture.h"
-#include "toolkit/backend/BackendChoice.h"
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/backend/BackendChoice.h>
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+using namespace vorn;
 
 namespace {
 

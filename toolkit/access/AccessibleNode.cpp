@@ -1,6 +1,8 @@
-#include "toolkit/access/AccessibleNode.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
 
 #include <array>
+
+namespace vorn {
 
 const TAccessibleNode* TAccessibleNode::Find(const std::function<bool(const TAccessibleNode&)>& match) const
 {
@@ -26,3 +28,5 @@ const char* AccessibleRoleName(TAccessibleRole role)
         "check box", "push button", "toggle button", "image", "table", "table cell" };
     return kNames.at(static_cast<size_t>(role));
 }
+
+} // namespace vorn

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vorn {
 
 /// What an object is to a user of assistive technology. Backend-independent: an adapter maps
 /// each role to its own protocol's number.
@@ -87,3 +89,5 @@ struct TAccessibleNode {
 /// The names a user hears for the states and roles, for messages and tests.
 const char* AccessibleStateName(TAccessibleState state);
 const char* AccessibleRoleName(TAccessibleRole role);
+
+} // namespace vorn

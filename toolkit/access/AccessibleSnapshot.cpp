@@ -1,10 +1,12 @@
-#include "toolkit/access/AccessibleSnapshot.h"
+#include <vorn/toolkit/access/AccessibleSnapshot.h>
 
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
 #include <set>
 #include <tuple>
+
+namespace vorn {
 
 namespace {
 
@@ -157,3 +159,5 @@ std::vector<uint32_t> TAccessibleSnapshot::LabelsOf(uint32_t id) const
             labels.push_back(other);
     return labels;
 }
+
+} // namespace vorn

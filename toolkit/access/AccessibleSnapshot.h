@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/access/AccessibleNode.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
 
 #include <cstdint>
 #include <map>
@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace vorn {
 
 /// One change between two snapshots, as assistive technology is told of it.
 struct TAccessibleChange {
@@ -69,3 +71,5 @@ private:
     uint32_t m_focused = kNone;
     bool m_first = true;
 };
+
+} // namespace vorn

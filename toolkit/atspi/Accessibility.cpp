@@ -1,13 +1,15 @@
-#include "toolkit/atspi/Accessibility.h"
+#include <vorn/toolkit/atspi/Accessibility.h>
 
-#include "toolkit/atspi/AccessibleTree.h"
-#include "toolkit/atspi/AtSpiAdapter.h"
-#include "toolkit/atspi/DBusConnection.h"
-#include "toolkit/atspi/DBusMessage.h"
+#include <vorn/toolkit/atspi/AccessibleTree.h>
+#include <vorn/toolkit/atspi/AtSpiAdapter.h>
+#include <vorn/toolkit/atspi/DBusConnection.h>
+#include <vorn/toolkit/atspi/DBusMessage.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+namespace vorn {
 
 namespace {
 
@@ -180,3 +182,5 @@ void TAccessibility::RoundDone()
     if (m_adapter)
         m_adapter->Refresh();
 }
+
+} // namespace vorn

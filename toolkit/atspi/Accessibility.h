@@ -1,14 +1,17 @@
 #pragma once
 
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/window/Application.h>
 
 #include <memory>
 #include <string>
 
+struct DBusMessage;
+
+namespace vorn {
+
 class TAtSpiAdapter;
 class TDBusConnection;
 class TDBusReader;
-struct DBusMessage;
 
 /// Makes the application's windows reachable by assistive technology, at no cost without one.
 /// Nothing is loaded or connected before the first frame is on screen. Then, if the session has a
@@ -43,3 +46,5 @@ private:
     bool m_lost = false; // the accessibility bus went away: the service ends at the end of the round
     unsigned m_generation = 0; // answers to an older question are ignored
 };
+
+} // namespace vorn

@@ -1,10 +1,12 @@
-#include "toolkit/atspi/AccessibleTree.h"
+#include <vorn/toolkit/atspi/AccessibleTree.h>
 
-#include "toolkit/window/Application.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/window/Application.h>
+#include <vorn/toolkit/window/Form.h>
 
 #include <map>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -76,3 +78,5 @@ TAccessibleNode DescribeApplicationTree(const TApplication& application, const s
             root.Children.push_back(DescribeWindowTree(*form));
     return root;
 }
+
+} // namespace vorn

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "toolkit/access/AccessibleNode.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
 
 #include <string>
+
+namespace vorn {
 
 class TApplication;
 class TControl;
@@ -15,3 +17,5 @@ TAccessibleNode DescribeControlTree(TControl& control);
 TAccessibleNode DescribeWindowTree(TForm& form);
 /// The application as the root, named `name`, with every window that exists below it.
 TAccessibleNode DescribeApplicationTree(const TApplication& application, const std::string& name);
+
+} // namespace vorn

@@ -1,12 +1,14 @@
-#include "toolkit/atspi/AtSpiAdapter.h"
+#include <vorn/toolkit/atspi/AtSpiAdapter.h>
 
-#include "toolkit/atspi/DBusMessage.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
+
+namespace vorn {
 
 namespace {
 
@@ -640,3 +642,5 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
         break;
     }
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/access/AccessibleSnapshot.h"
-#include "toolkit/atspi/DBusConnection.h"
+#include <vorn/toolkit/access/AccessibleSnapshot.h>
+#include <vorn/toolkit/atspi/DBusConnection.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace vorn {
 
 class TDBusWriter;
 
@@ -57,3 +59,5 @@ private:
     std::string m_desktopPath = "/org/a11y/atspi/accessible/root";
     int32_t m_applicationId = 0;
 };
+
+} // namespace vorn

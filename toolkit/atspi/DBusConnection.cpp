@@ -1,8 +1,10 @@
-#include "toolkit/atspi/DBusConnection.h"
+#include <vorn/toolkit/atspi/DBusConnection.h>
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -149,3 +151,5 @@ DBusHandlerResult TDBusConnection::ObjectCall(DBusConnection*, DBusMessage* mess
     // Unhandled calls get libdbus's own "unknown method" error.
     return self->m_objectHandler(message) ? DBUS_HANDLER_RESULT_HANDLED : DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
 }
+
+} // namespace vorn

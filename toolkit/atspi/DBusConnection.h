@@ -1,10 +1,12 @@
 #pragma once
 
-#include "toolkit/atspi/DBusLibrary.h"
+#include <vorn/toolkit/atspi/DBusLibrary.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace vorn {
 
 class TBackend;
 
@@ -57,3 +59,5 @@ private:
     TMessageHandler m_objectHandler;
     bool m_disconnectReported = false;
 };
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/atspi/DBusLibrary.h"
+#include <vorn/toolkit/atspi/DBusLibrary.h>
 
-#include "toolkit/base/SharedLibrary.h"
+#include <vorn/toolkit/base/SharedLibrary.h>
+
+namespace vorn {
 
 namespace {
 
@@ -23,3 +25,5 @@ const TDBusLibrary* TDBusLibrary::Get()
     static const TDBusLibrary* const library = Load();
     return library;
 }
+
+} // namespace vorn

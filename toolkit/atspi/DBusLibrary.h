@@ -2,6 +2,8 @@
 
 #include <dbus/dbus.h>
 
+namespace vorn {
+
 /// The few functions of libdbus-1 the accessibility adapter uses, resolved at run time: the
 /// library is loaded only once assistive technology may be listening, so a program that never
 /// meets one neither maps it nor pays for its start-up.
@@ -58,3 +60,5 @@ struct TDBusLibrary {
     /// The library, loaded on the first call; nullptr when it or one of its functions is missing.
     static const TDBusLibrary* Get();
 };
+
+} // namespace vorn

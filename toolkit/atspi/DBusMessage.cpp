@@ -1,6 +1,8 @@
-#include "toolkit/atspi/DBusMessage.h"
+#include <vorn/toolkit/atspi/DBusMessage.h>
 
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/Utf8.h>
+
+namespace vorn {
 
 TDBusWriter::TDBusWriter(const TDBusLibrary& dbus, DBusMessage* message)
     : m_dbus(dbus)
@@ -141,3 +143,5 @@ std::optional<TDBusReader> TDBusReader::Enter()
     Skip();
     return inner;
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/atspi/DBusLibrary.h"
+#include <vorn/toolkit/atspi/DBusLibrary.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace vorn {
 
 /// Appends arguments to a message, containers through a callback that fills them.
 class TDBusWriter {
@@ -62,3 +64,5 @@ private:
     DBusMessageIter m_iter {};
     bool m_valid = false;
 };
+
+} // namespace vorn

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "toolkit/base/Cursor.h"
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
+#include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/graphics/Surface.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+
+namespace vorn {
 
 /// The longest text a paste accepts; a longer one is refused whole.
 inline constexpr size_t kMaxClipboardBytes = size_t { 16 } << 20;
@@ -122,3 +124,5 @@ public:
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
 };
+
+} // namespace vorn

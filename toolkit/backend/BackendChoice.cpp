@@ -1,13 +1,15 @@
-#include "toolkit/backend/BackendChoice.h"
+#include <vorn/toolkit/backend/BackendChoice.h>
 
-#include "toolkit/backend/Sdl2Opener.h"
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/backend/Sdl2Opener.h>
+#include <vorn/toolkit/base/SysUtils.h>
 #ifdef VORN_WITH_X11
-#include "toolkit/backend/x11/X11Backend.h"
+#include <vorn/toolkit/backend/x11/X11Backend.h>
 #endif
 
 #include <cstdlib>
 #include <string_view>
+
+namespace vorn {
 
 namespace {
 
@@ -40,3 +42,5 @@ std::unique_ptr<TBackend> OpenBackend()
     }
     return Env("DISPLAY") || !Env("WAYLAND_DISPLAY") ? OpenX11Backend() : OpenSdl2Backend();
 }
+
+} // namespace vorn

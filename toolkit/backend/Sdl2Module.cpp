@@ -1,16 +1,18 @@
 // The SDL2 backend loaded from its module, beside the executable (a build tree) or in the
 // installed library folder.
 
-#include "toolkit/backend/Sdl2Module.h"
-#include "toolkit/backend/Sdl2Opener.h"
+#include <vorn/toolkit/backend/Sdl2Module.h>
+#include <vorn/toolkit/backend/Sdl2Opener.h>
 
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+namespace vorn {
 
 #ifndef VORN_SDL2_MODULE_NAME
 #define VORN_SDL2_MODULE_NAME "vorn_backend_sdl2.so"
@@ -52,3 +54,5 @@ std::unique_ptr<TBackend> OpenSdl2Backend()
         throw Exception(reason);
     return std::unique_ptr<TBackend>(backend);
 }
+
+} // namespace vorn

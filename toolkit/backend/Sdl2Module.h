@@ -1,8 +1,10 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <cstddef>
+
+namespace vorn {
 
 // How the program finds the SDL2 backend in its loadable module (Sdl2Module.cpp loads it).
 
@@ -10,3 +12,5 @@
 inline constexpr const char* kSdl2ModuleEntry = "VornMakeSdl2Backend";
 /// Makes the backend, or returns null with the reason in error (always terminated).
 using TSdl2ModuleEntry = TBackend* (*)(char* error, size_t errorSize);
+
+} // namespace vorn

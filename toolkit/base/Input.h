@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
 /// Modifier keys and mouse buttons held during an input event.
@@ -54,3 +56,5 @@ constexpr TShiftState ButtonFlag(TMouseButton button)
     }
     return 0;
 }
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/base/SharedLibrary.h"
+#include <vorn/toolkit/base/SharedLibrary.h>
 
 #include <dlfcn.h>
+
+namespace vorn {
 
 TSharedLibrary::TSharedLibrary(const char* soname)
     : m_handle(dlopen(soname, RTLD_NOW | RTLD_LOCAL))
@@ -11,3 +13,5 @@ void* TSharedLibrary::Symbol(const char* name) const
 {
     return m_handle ? dlsym(m_handle, name) : nullptr;
 }
+
+} // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorn {
+
 /// A shared library opened at run time, for one that a program needs only on some paths: a
 /// program that never takes them neither maps it nor pays for its relocation. The library stays
 /// loaded for the life of the process, since what it made may outlive any object of ours.
@@ -24,3 +26,5 @@ private:
     void* m_handle;
     bool m_complete;
 };
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <optional>
+
+namespace vorn {
 
 namespace {
 
@@ -87,3 +89,5 @@ int32_t StrToInt(std::string_view text)
         return *value;
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
+
+} // namespace vorn

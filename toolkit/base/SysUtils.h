@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 /// The base of every error the component layer raises; carries a message for people.
 class Exception : public std::exception {
 public:
@@ -32,3 +34,5 @@ class EInvalidOperation : public Exception {
 /// prefix ("$", "x", "X", "0x", "0X") and up to 8 significant hex digits, and nothing after.
 /// Throws EConvertError "'text' is not a valid integer value" otherwise.
 int32_t StrToInt(std::string_view text);
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/controls/Button.h"
+#include <vorn/toolkit/controls/Button.h>
 
-#include "toolkit/controls/ControlFill.h"
-#include "toolkit/controls/Frames.h"
-#include "toolkit/core/UserActions.h"
+#include <vorn/toolkit/controls/ControlFill.h>
+#include <vorn/toolkit/controls/Frames.h>
+#include <vorn/toolkit/core/UserActions.h>
+
+namespace vorn {
 
 TButton::TButton(TComponent* AOwner)
     : TButtonControl(AOwner)
@@ -48,3 +50,5 @@ void TButton::DescribeAccessible(TAccessibleNode& node)
     node.Set(TAccessibleState::Pressed, Pressed());
     node.Actions.push_back(UserAction(*this, "click", "Clicks the button", [this] { Click(); }));
 }
+
+} // namespace vorn

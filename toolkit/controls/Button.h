@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/controls/ButtonControl.h"
+#include <vorn/toolkit/controls/ButtonControl.h>
+
+namespace vorn {
 
 /// A push button: pressed look while the left button is held over it, a click on release inside,
 /// Enter or Space clicks it while it has the focus.
@@ -17,3 +19,5 @@ protected:
     void Pushed() override { Click(); }
     bool DialogKey(TKey key, TShiftState shift) override;
 };
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/controls/ButtonControl.h"
+#include <vorn/toolkit/controls/ButtonControl.h>
 
-#include "toolkit/core/ComponentGuard.h"
+#include <vorn/toolkit/core/ComponentGuard.h>
+
+namespace vorn {
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -46,3 +48,5 @@ void TButtonControl::DoExit()
     m_push.FocusLost();
     TWinControl::DoExit();
 }
+
+} // namespace vorn

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "toolkit/controls/PushTracker.h"
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/controls/PushTracker.h>
+#include <vorn/toolkit/core/WinControl.h>
+
+namespace vorn {
 
 /// A windowed control pushed with the left button: it looks pressed while the button is held over
 /// it and acts when the button is released inside it.
@@ -29,3 +31,5 @@ protected:
 private:
     TPushTracker m_push { *this };
 };
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/controls/CheckBox.h"
+#include <vorn/toolkit/controls/CheckBox.h>
 
-#include "toolkit/controls/ControlFill.h"
-#include "toolkit/controls/Frames.h"
-#include "toolkit/core/UserActions.h"
+#include <vorn/toolkit/controls/ControlFill.h>
+#include <vorn/toolkit/controls/Frames.h>
+#include <vorn/toolkit/core/UserActions.h>
+
+namespace vorn {
 
 namespace {
 
@@ -69,3 +71,5 @@ void TCheckBox::DescribeAccessible(TAccessibleNode& node)
     node.Set(TAccessibleState::Checked, m_checked);
     node.Actions.push_back(UserAction(*this, "click", "Toggles the check box", [this] { Pushed(); }));
 }
+
+} // namespace vorn

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/controls/ButtonControl.h"
+#include <vorn/toolkit/controls/ButtonControl.h>
+
+namespace vorn {
 
 /// A box with a caption that a click or Space toggles; OnClick runs after the new state is stored.
 class TCheckBox : public TButtonControl {
@@ -19,3 +21,5 @@ protected:
 private:
     bool m_checked = false;
 };
+
+} // namespace vorn

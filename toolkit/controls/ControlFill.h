@@ -1,7 +1,9 @@
 #pragma once
 
-#include "toolkit/core/WinControl.h"
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/graphics/Canvas.h>
+
+namespace vorn {
 
 // What the standard controls paint their background with.
 
@@ -16,3 +18,5 @@ inline void Fill(TCanvas& canvas, const TRect& r, TColor color)
     canvas.Brush().SetColor(color);
     canvas.FillRect(r);
 }
+
+} // namespace vorn

@@ -1,15 +1,17 @@
-#include "toolkit/controls/Edit.h"
+#include <vorn/toolkit/controls/Edit.h>
 
-#include "toolkit/access/AccessibleNode.h"
-#include "toolkit/backend/Backend.h"
-#include "toolkit/controls/Frames.h"
-#include "toolkit/core/ComponentGuard.h"
-#include "toolkit/core/WindowHost.h"
-#include "toolkit/text/FontFace.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/controls/Frames.h>
+#include <vorn/toolkit/core/ComponentGuard.h>
+#include <vorn/toolkit/core/WindowHost.h>
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -538,3 +540,5 @@ void TEdit::DescribeAccessible(TAccessibleNode& node)
     node.Set(TAccessibleState::Editable);
     node.Set(TAccessibleState::SingleLine);
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/controls/EditText.h"
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/controls/EditText.h>
+#include <vorn/toolkit/core/WinControl.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+namespace vorn {
 
 class TFontFace;
 
@@ -97,3 +99,5 @@ private:
     bool m_dragging = false;
     int m_blinkTimer = 0;
 };
+
+} // namespace vorn

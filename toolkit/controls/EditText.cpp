@@ -1,6 +1,8 @@
-#include "toolkit/controls/EditText.h"
+#include <vorn/toolkit/controls/EditText.h>
 
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/Utf8.h>
+
+namespace vorn {
 
 namespace {
 
@@ -132,3 +134,5 @@ std::pair<size_t, size_t> TEditText::RunAt(size_t at) const
         ++hi;
     return { lo, hi };
 }
+
+} // namespace vorn

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+namespace vorn {
+
 /// The text of a one-line edit as code points, with the caret and the anchor at the other end of
 /// the selection. Positions run from 0 to Length(), counting code points. No drawing, no window:
 /// every edit the keys, the mouse and the clipboard make is a call here.
@@ -65,3 +67,5 @@ private:
     mutable std::string m_utf8; // Utf8()'s answer, encoded from m_text on demand
     mutable bool m_utf8Stale = false;
 };
+
+} // namespace vorn

@@ -1,4 +1,6 @@
-#include "toolkit/controls/Frames.h"
+#include <vorn/toolkit/controls/Frames.h>
+
+namespace vorn {
 
 void Frame3D(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight)
 {
@@ -84,3 +86,5 @@ TPoint CentredCaption(TCanvas& canvas, const TRect& r, std::string_view utf8)
     return { r.Left + (r.Width() - canvas.TextWidth(utf8)) / 2,
         r.Top + (r.Height() - canvas.TextHeight()) / 2 };
 }
+
+} // namespace vorn

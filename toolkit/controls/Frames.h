@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/graphics/Canvas.h>
 
 #include <optional>
 #include <string_view>
+
+namespace vorn {
 
 // The 3-D frames and marks the standard controls share, all drawn from the system colours.
 
@@ -35,3 +37,5 @@ void DrawDitheredFace(TCanvas& canvas, const TRect& r);
 void DrawCaption(TCanvas& canvas, int x, int y, std::string_view utf8, bool enabled);
 /// Where a caption of the canvas font sits when centred in r: its line box's top-left.
 TPoint CentredCaption(TCanvas& canvas, const TRect& r, std::string_view utf8);
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/controls/Label.h"
+#include <vorn/toolkit/controls/Label.h>
 
-#include "toolkit/access/AccessibleNode.h"
-#include "toolkit/controls/ControlFill.h"
-#include "toolkit/controls/Frames.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/controls/ControlFill.h>
+#include <vorn/toolkit/controls/Frames.h>
+
+namespace vorn {
 
 TLabel::TLabel(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -31,3 +33,5 @@ void TLabel::SetFocusControl(TControl* control)
     m_focusControl = control;
     m_focusGuard = control ? std::make_unique<TComponentGuard>(control) : nullptr;
 }
+
+} // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/core/ComponentGuard.h"
-#include "toolkit/core/GraphicControl.h"
+#include <vorn/toolkit/core/ComponentGuard.h>
+#include <vorn/toolkit/core/GraphicControl.h>
 
 #include <memory>
+
+namespace vorn {
 
 /// A line of text in its font on the parent's colour, top-left aligned and clipped to its bounds.
 class TLabel : public TGraphicControl {
@@ -26,3 +28,5 @@ private:
     TControl* m_focusControl = nullptr;
     std::unique_ptr<TComponentGuard> m_focusGuard;
 };
+
+} // namespace vorn

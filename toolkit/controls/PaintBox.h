@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/core/GraphicControl.h"
+#include <vorn/toolkit/core/GraphicControl.h>
+
+namespace vorn {
 
 /// A windowless area that its owner paints in OnPaint, through the box's canvas.
 class TPaintBox : public TGraphicControl {
@@ -19,3 +21,5 @@ protected:
             OnPaint(this);
     }
 };
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/controls/PushTracker.h"
+#include <vorn/toolkit/controls/PushTracker.h>
 
-#include "toolkit/core/Control.h"
+#include <vorn/toolkit/core/Control.h>
 
 #include <utility>
+
+namespace vorn {
 
 template <class Change> void TPushTracker::Update(Change change)
 {
@@ -50,3 +52,5 @@ void TPushTracker::FocusLost()
 {
     Update([this] { m_spaceHeld = false; });
 }
+
+} // namespace vorn

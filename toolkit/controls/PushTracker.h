@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorn {
+
 class TControl;
 
 /// Whether a button-like control looks pushed in, for buttons, check boxes and speed buttons
@@ -39,3 +41,5 @@ private:
     bool m_over = false; // ... and the pointer is over it
     bool m_spaceHeld = false;
 };
+
+} // namespace vorn

@@ -1,9 +1,11 @@
-#include "toolkit/controls/SpeedButton.h"
+#include <vorn/toolkit/controls/SpeedButton.h>
 
-#include "toolkit/controls/Frames.h"
-#include "toolkit/core/ComponentGuard.h"
-#include "toolkit/core/UserActions.h"
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/controls/Frames.h>
+#include <vorn/toolkit/core/ComponentGuard.h>
+#include <vorn/toolkit/core/UserActions.h>
+#include <vorn/toolkit/core/WinControl.h>
+
+namespace vorn {
 
 TSpeedButton::TSpeedButton(TComponent* AOwner)
     : TGraphicControl(AOwner)
@@ -112,3 +114,5 @@ void TSpeedButton::DescribeAccessible(TAccessibleNode& node)
     node.Set(TAccessibleState::Pressed, m_down || m_push.Pressed());
     node.Actions.push_back(UserAction(*this, "click", "Clicks the button", [this] { Clicked(); }));
 }
+
+} // namespace vorn

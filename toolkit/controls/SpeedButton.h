@@ -1,7 +1,9 @@
 #pragma once
 
-#include "toolkit/controls/PushTracker.h"
-#include "toolkit/core/GraphicControl.h"
+#include <vorn/toolkit/controls/PushTracker.h>
+#include <vorn/toolkit/core/GraphicControl.h>
+
+namespace vorn {
 
 /// A windowless button that never takes the focus. Buttons of one group (same GroupIndex above 0)
 /// work as a set of radio buttons: a click puts the clicked one down and raises the others.
@@ -42,3 +44,5 @@ private:
     bool m_allowAllUp = false;
     TPushTracker m_push { *this };
 };
+
+} // namespace vorn

@@ -1,10 +1,12 @@
-#include "toolkit/core/Component.h"
+#include <vorn/toolkit/core/Component.h>
 
-#include "toolkit/core/ComponentGuard.h"
+#include <vorn/toolkit/core/ComponentGuard.h>
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
+
+namespace vorn {
 
 TComponent::TComponent(TComponent* AOwner)
     : m_owner(AOwner)
@@ -45,3 +47,5 @@ void TComponent::DestroyComponents()
     while (!m_components.empty())
         Free(m_components.back());
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/core/Object.h"
+#include <vorn/toolkit/core/Object.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace vorn {
 
 class TComponentGuard;
 
@@ -47,3 +49,5 @@ private:
     bool m_destroying = false;
     mutable TComponentGuard* m_guards = nullptr; // weak references that learn of the destruction
 };
+
+} // namespace vorn

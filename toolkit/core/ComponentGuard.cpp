@@ -1,8 +1,10 @@
-#include "toolkit/core/ComponentGuard.h"
+#include <vorn/toolkit/core/ComponentGuard.h>
 
-#include "toolkit/core/Component.h"
+#include <vorn/toolkit/core/Component.h>
 
 #include <utility>
+
+namespace vorn {
 
 TComponentGuard::TComponentGuard(const TComponent* component)
     : m_component(component)
@@ -22,3 +24,5 @@ TComponentGuard::~TComponentGuard()
             break;
         }
 }
+
+} // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorn {
+
 class TComponent;
 
 /// A weak reference to a component across a call that may free it, such as an event handler:
@@ -18,3 +20,5 @@ private:
     const TComponent* m_component;
     TComponentGuard* m_next = nullptr; // the component's other guards
 };
+
+} // namespace vorn

@@ -1,13 +1,15 @@
-#include "toolkit/core/Control.h"
+#include <vorn/toolkit/core/Control.h>
 
-#include "toolkit/core/UserActions.h"
-#include "toolkit/core/WinControl.h"
-#include "toolkit/core/WindowHost.h"
+#include <vorn/toolkit/core/UserActions.h>
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/core/WindowHost.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -223,3 +225,5 @@ void TControl::DescribeAccessible(TAccessibleNode& node)
     node.Set(TAccessibleState::Showing, Showing());
     node.Extents = WindowRect();
 }
+
+} // namespace vorn

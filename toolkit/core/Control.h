@@ -1,12 +1,14 @@
 #pragma once
 
-#include "toolkit/base/Cursor.h"
-#include "toolkit/core/Component.h"
-#include "toolkit/graphics/DrawingTools.h"
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/core/Component.h>
+#include <vorn/toolkit/graphics/DrawingTools.h>
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstdint>
 #include <string>
+
+namespace vorn {
 
 class TWinControl;
 class WindowHost;
@@ -129,3 +131,5 @@ private:
     TColor m_color = clBtnFace;
     uint32_t m_controlStyle = csCaptureMouse | csDoubleClicks;
 };
+
+} // namespace vorn

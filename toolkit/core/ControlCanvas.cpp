@@ -1,8 +1,10 @@
-#include "toolkit/core/ControlCanvas.h"
+#include <vorn/toolkit/core/ControlCanvas.h>
 
-#include "toolkit/base/SysUtils.h"
-#include "toolkit/core/WinControl.h"
-#include "toolkit/core/WindowHost.h"
+#include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/core/WindowHost.h>
+
+namespace vorn {
 
 void TControlCanvas::RequireTarget()
 {
@@ -24,3 +26,5 @@ void TControlCanvas::RequireTarget()
     const TRect clip = host->BeginImmediate(rect);
     Target(host->Surface(), m_control.WindowOrigin(), clip, host->GeometryEpoch());
 }
+
+} // namespace vorn

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/graphics/Canvas.h>
+
+namespace vorn {
 
 class TControl;
 
@@ -18,3 +20,5 @@ protected:
 private:
     TControl& m_control;
 };
+
+} // namespace vorn

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "toolkit/core/Control.h"
-#include "toolkit/core/ControlCanvas.h"
+#include <vorn/toolkit/core/Control.h>
+#include <vorn/toolkit/core/ControlCanvas.h>
+
+namespace vorn {
 
 /// A control without a window of its own: it draws through its canvas onto its parent's surface.
 class TGraphicControl : public TControl {
@@ -17,3 +19,5 @@ protected:
 private:
     TControlCanvas m_canvas;
 };
+
+} // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/base/Input.h"
+#include <vorn/toolkit/base/Input.h>
 
 #include <functional>
 #include <utility>
+
+namespace vorn {
 
 class TObject {
 public:
@@ -22,3 +24,5 @@ template <class C, class... Args> auto Bind(C* object, void (C::*method)(Args...
 {
     return [object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); };
 }
+
+} // namespace vorn

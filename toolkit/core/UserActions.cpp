@@ -1,6 +1,8 @@
-#include "toolkit/core/UserActions.h"
+#include <vorn/toolkit/core/UserActions.h>
 
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/core/WinControl.h>
+
+namespace vorn {
 
 bool EnabledInParents(const TControl& control)
 {
@@ -26,3 +28,5 @@ TAccessibleAction UserAction(
                 return true;
             } };
 }
+
+} // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/access/AccessibleNode.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
 
 #include <functional>
 #include <string>
+
+namespace vorn {
 
 class TControl;
 
@@ -15,3 +17,5 @@ bool ReachableByUser(const TControl& control);
 /// while the user could not reach the control.
 TAccessibleAction UserAction(
     const TControl& control, std::string name, std::string description, std::function<void()> act);
+
+} // namespace vorn

@@ -1,11 +1,13 @@
-#include "toolkit/core/WinControl.h"
+#include <vorn/toolkit/core/WinControl.h>
 
-#include "toolkit/access/AccessibleNode.h"
-#include "toolkit/core/ComponentGuard.h"
-#include "toolkit/core/GraphicControl.h"
-#include "toolkit/core/WindowHost.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/core/ComponentGuard.h>
+#include <vorn/toolkit/core/GraphicControl.h>
+#include <vorn/toolkit/core/WindowHost.h>
 
 #include <algorithm>
+
+namespace vorn {
 
 TWinControl::TWinControl(TComponent* AOwner)
     : TControl(AOwner)
@@ -159,3 +161,5 @@ void TWinControl::DescribeAccessible(TAccessibleNode& node)
         return Focused();
     };
 }
+
+} // namespace vorn

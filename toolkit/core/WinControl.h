@@ -1,10 +1,12 @@
 #pragma once
 
-#include "toolkit/core/Control.h"
-#include "toolkit/core/ControlCanvas.h"
-#include "toolkit/graphics/Surface.h"
+#include <vorn/toolkit/core/Control.h>
+#include <vorn/toolkit/core/ControlCanvas.h>
+#include <vorn/toolkit/graphics/Surface.h>
 
 #include <vector>
+
+namespace vorn {
 
 /// A control with a window: it has children, can take the keyboard focus, and paints above every
 /// windowless control of its parent.
@@ -76,3 +78,5 @@ private:
     int m_tabOrder = 0;
     bool m_tabStop = true;
 };
+
+} // namespace vorn

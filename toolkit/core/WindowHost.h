@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/graphics/Surface.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+namespace vorn {
 
 class TControl;
 class TWinControl;
@@ -57,3 +59,5 @@ public:
 protected:
     ~WindowHost() = default;
 };
+
+} // namespace vorn

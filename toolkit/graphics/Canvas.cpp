@@ -1,11 +1,13 @@
-#include "toolkit/graphics/Canvas.h"
+#include <vorn/toolkit/graphics/Canvas.h>
 
-#include "toolkit/text/FontFace.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/FontFace.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+namespace vorn {
 
 void TCanvas::Bind(const TSurface& surface, TPoint origin, const TRect& clip)
 {
@@ -287,3 +289,5 @@ TColor TCanvas::Pixel(int x, int y)
         return clBlack;
     return ColorOfPixel(m_surface.At(static_cast<int>(sx), static_cast<int>(sy)));
 }
+
+} // namespace vorn

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "toolkit/graphics/Color.h"
-#include "toolkit/graphics/DrawingTools.h"
-#include "toolkit/graphics/FillSpan.h"
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
-#include "toolkit/text/CoverageMask.h"
+#include <vorn/toolkit/graphics/Color.h>
+#include <vorn/toolkit/graphics/DrawingTools.h>
+#include <vorn/toolkit/graphics/FillSpan.h>
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/graphics/Surface.h>
+#include <vorn/toolkit/text/CoverageMask.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
+
+namespace vorn {
 
 /// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
 /// their settings from one drawing pass to the next; only the target changes.
@@ -123,3 +125,5 @@ private:
     TPoint m_origin;
     TRect m_clip;
 };
+
+} // namespace vorn

@@ -1,7 +1,9 @@
-#include "toolkit/graphics/Color.h"
+#include <vorn/toolkit/graphics/Color.h>
 
 #include <array>
 #include <cstdio>
+
+namespace vorn {
 
 namespace {
 
@@ -67,3 +69,5 @@ uint32_t PixelOf(TColor color)
 {
     return ColorToRRGGBB(color); // the framebuffer's order is the same
 }
+
+} // namespace vorn

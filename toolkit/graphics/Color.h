@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 /// A colour 0x00BBGGRR; a value with its top bit set names the system colour whose index is its low byte.
 using TColor = int32_t;
 
@@ -95,3 +97,5 @@ private:
     TColor m_color;
     uint32_t m_pixel;
 };
+
+} // namespace vorn

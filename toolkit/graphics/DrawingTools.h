@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/graphics/Color.h"
+#include <vorn/toolkit/graphics/Color.h>
 
 #include <cstdint>
 #include <string>
+
+namespace vorn {
 
 enum class TPenMode : uint8_t { pmCopy };
 enum class TPenStyle : uint8_t { psSolid };
@@ -57,3 +59,5 @@ private:
     uint8_t m_style = 0;
     TColor m_color = clWindowText;
 };
+
+} // namespace vorn

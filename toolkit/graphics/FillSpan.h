@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vorn {
+
 /// n copies of a framebuffer pixel from p on, in 16-byte stores, the last one overlapping the one before.
 /// GCC vectorises neither std::fill_n of 32-bit values nor a plain loop at -O2, and a short span is
 /// over before a vectorised loop's set-up would pay off at -O3.
@@ -19,3 +21,5 @@ inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
         std::memcpy(p + i, quad, sizeof quad);
     std::memcpy(p + n - 4, quad, sizeof quad);
 }
+
+} // namespace vorn

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace vorn {
+
 struct TPoint {
     int X = 0, Y = 0;
     friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
@@ -49,3 +51,5 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 static_assert(TRect { 0, 0, 649, 89 }.Contains(648, 88) && !TRect { 0, 0, 649, 89 }.Contains(649, 0));
+
+} // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 /// A 32-bit framebuffer in the screen's channel order, 0x00RRGGBB. It does not own its pixels.
 struct TSurface {
     int Width = 0;
@@ -12,3 +14,5 @@ struct TSurface {
     uint32_t* Row(int y) const { return Pixels + static_cast<long>(y) * Stride; }
     uint32_t At(int x, int y) const { return Row(y)[x]; }
 };
+
+} // namespace vorn

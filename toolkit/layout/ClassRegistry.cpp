@@ -1,6 +1,8 @@
-#include "toolkit/layout/ClassRegistry.h"
+#include <vorn/toolkit/layout/ClassRegistry.h>
 
 #include <array>
+
+namespace vorn {
 
 using ClassRegistryDetail::Quoted;
 
@@ -113,3 +115,5 @@ TFont FontOf(const TFontSpec& stored)
 }
 
 } // namespace ClassRegistryDetail
+
+} // namespace vorn

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/base/SysUtils.h"
-#include "toolkit/core/Component.h"
-#include "toolkit/graphics/DrawingTools.h"
+#include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/core/Component.h>
+#include <vorn/toolkit/graphics/DrawingTools.h>
 
 #include <functional>
 #include <initializer_list>
@@ -16,6 +16,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+namespace vorn {
 
 /// A stored layout names something that does not exist or does not fit: a class, a property or
 /// its value, an event, a method, a component.
@@ -240,3 +242,5 @@ private:
     std::map<std::string, const TClassInfo*, std::less<>> m_byName;
     std::map<std::type_index, const TClassInfo*> m_byType;
 };
+
+} // namespace vorn

@@ -1,12 +1,14 @@
-#include "toolkit/layout/ControlClasses.h"
+#include <vorn/toolkit/layout/ControlClasses.h>
 
-#include "toolkit/controls/Button.h"
-#include "toolkit/controls/CheckBox.h"
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/Label.h"
-#include "toolkit/controls/PaintBox.h"
-#include "toolkit/controls/SpeedButton.h"
-#include "toolkit/layout/ClassRegistry.h"
+#include <vorn/toolkit/controls/Button.h>
+#include <vorn/toolkit/controls/CheckBox.h>
+#include <vorn/toolkit/controls/Edit.h>
+#include <vorn/toolkit/controls/Label.h>
+#include <vorn/toolkit/controls/PaintBox.h>
+#include <vorn/toolkit/controls/SpeedButton.h>
+#include <vorn/toolkit/layout/ClassRegistry.h>
+
+namespace vorn {
 
 void RegisterControlClasses(TClassRegistry& classes)
 {
@@ -22,3 +24,5 @@ void RegisterControlClasses(TClassRegistry& classes)
         .Property("Text", &TEdit::SetText)
         .Event("OnChange", &TEdit::OnChange);
 }
+
+} // namespace vorn

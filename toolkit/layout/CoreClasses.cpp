@@ -1,7 +1,9 @@
-#include "toolkit/layout/CoreClasses.h"
+#include <vorn/toolkit/layout/CoreClasses.h>
 
-#include "toolkit/core/WinControl.h"
-#include "toolkit/layout/ClassRegistry.h"
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/layout/ClassRegistry.h>
+
+namespace vorn {
 
 void RegisterCoreClasses(TClassRegistry& classes)
 {
@@ -25,3 +27,5 @@ void RegisterCoreClasses(TClassRegistry& classes)
         .Event("OnEnter", &TWinControl::OnEnter)
         .Event("OnExit", &TWinControl::OnExit);
 }
+
+} // namespace vorn

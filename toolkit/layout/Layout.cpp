@@ -1,4 +1,6 @@
-#include "toolkit/layout/Layout.h"
+#include <vorn/toolkit/layout/Layout.h>
+
+namespace vorn {
 
 namespace {
 
@@ -79,3 +81,5 @@ TComponent& LaidOutComponent(const TComponent& owner, std::string_view name)
         throw ELayoutError("the layout has no component " + Quoted(name));
     return *found;
 }
+
+} // namespace vorn

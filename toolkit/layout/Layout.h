@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/layout/ClassRegistry.h"
-#include "toolkit/layout/StandardClasses.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/layout/ClassRegistry.h>
+#include <vorn/toolkit/layout/StandardClasses.h>
+#include <vorn/toolkit/window/Form.h>
 
 #include <functional>
 #include <span>
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+namespace vorn {
 
 /// One property of a stored component, by name.
 struct TStoredProperty {
@@ -87,3 +89,5 @@ template <class T> T* LaidOut(const TComponent& owner, std::string_view name)
         throw ELayoutError(std::string(name) + " is not of the class the window expects");
     return found;
 }
+
+} // namespace vorn

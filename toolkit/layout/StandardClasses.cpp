@@ -1,9 +1,11 @@
-#include "toolkit/layout/StandardClasses.h"
+#include <vorn/toolkit/layout/StandardClasses.h>
 
-#include "toolkit/layout/ClassRegistry.h"
-#include "toolkit/layout/ControlClasses.h"
-#include "toolkit/layout/CoreClasses.h"
-#include "toolkit/layout/WindowClasses.h"
+#include <vorn/toolkit/layout/ClassRegistry.h>
+#include <vorn/toolkit/layout/ControlClasses.h>
+#include <vorn/toolkit/layout/CoreClasses.h>
+#include <vorn/toolkit/layout/WindowClasses.h>
+
+namespace vorn {
 
 void RegisterStandardClasses(TClassRegistry& classes)
 {
@@ -21,3 +23,5 @@ const TClassRegistry& StandardClasses()
     }();
     return classes;
 }
+
+} // namespace vorn

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorn {
+
 class TClassRegistry;
 
 /// Registers every class the toolkit offers to layouts, room by room, bases first. A program with
@@ -7,3 +9,5 @@ class TClassRegistry;
 void RegisterStandardClasses(TClassRegistry& classes);
 /// The toolkit's classes, registered at the first call.
 const TClassRegistry& StandardClasses();
+
+} // namespace vorn

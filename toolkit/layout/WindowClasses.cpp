@@ -1,7 +1,9 @@
-#include "toolkit/layout/WindowClasses.h"
+#include <vorn/toolkit/layout/WindowClasses.h>
 
-#include "toolkit/layout/ClassRegistry.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/layout/ClassRegistry.h>
+#include <vorn/toolkit/window/Form.h>
+
+namespace vorn {
 
 void RegisterWindowClasses(TClassRegistry& classes)
 {
@@ -14,3 +16,5 @@ void RegisterWindowClasses(TClassRegistry& classes)
         .Event("OnDestroy", &TForm::OnDestroy)
         .Event("OnShow", &TForm::OnShow);
 }
+
+} // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 /// How much of each pixel of a small box is inked, 0 (none) to 255 (all), row after row: what
 /// the text code hands the canvas for each glyph. The canvas clips and blends it.
 struct TCoverageMask {
@@ -11,3 +13,5 @@ struct TCoverageMask {
     int Height = 0;
     const uint8_t* Alpha = nullptr; ///< Width * Height values
 };
+
+} // namespace vorn

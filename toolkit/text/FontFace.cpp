@@ -1,9 +1,9 @@
-#include "toolkit/text/FontFace.h"
+#include <vorn/toolkit/text/FontFace.h>
 
-#include "toolkit/text/FontMatchCache.h"
-#include "toolkit/text/FontStream.h"
-#include "toolkit/text/Fontconfig.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/FontMatchCache.h>
+#include <vorn/toolkit/text/FontStream.h>
+#include <vorn/toolkit/text/Fontconfig.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace vorn {
 
 namespace {
 
@@ -411,3 +413,5 @@ void TFontFace::ForEachGlyph(std::u32string_view text, int64_t x, int64_t y,
         pen += glyph.Advance;
     }
 }
+
+} // namespace vorn

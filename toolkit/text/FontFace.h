@@ -1,12 +1,14 @@
 #pragma once
 
-#include "toolkit/text/CoverageMask.h"
+#include <vorn/toolkit/text/CoverageMask.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace vorn {
 
 /// One font face at one pixel size, found by family name and rasterised with anti-aliasing.
 /// Faces are loaded once and kept for the life of the process; Get is cheap after the first call.
@@ -45,3 +47,5 @@ public:
 private:
     std::unique_ptr<Impl> m_impl;
 };
+
+} // namespace vorn

@@ -1,4 +1,4 @@
-#include "toolkit/text/FontMatchCache.h"
+#include <vorn/toolkit/text/FontMatchCache.h>
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace vorn {
 
 namespace {
 
@@ -367,3 +369,5 @@ bool TFontMatchCache::Write(const std::string& path) const
     unlink(temporary.c_str());
     return false;
 }
+
+} // namespace vorn

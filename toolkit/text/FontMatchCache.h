@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace vorn {
+
 /// A request for a face, as the font registry asks the font matcher.
 struct TFontRequest {
     std::string Family;
@@ -87,3 +89,5 @@ private:
     std::vector<std::pair<std::string, TFileStamp>> m_inputs;
     std::map<TFontRequest, TEntry> m_matches;
 };
+
+} // namespace vorn

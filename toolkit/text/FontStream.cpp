@@ -1,9 +1,11 @@
-#include "toolkit/text/FontStream.h"
+#include <vorn/toolkit/text/FontStream.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace vorn {
 
 std::unique_ptr<TFontStream> TFontStream::Open(const std::string& path)
 {
@@ -60,3 +62,5 @@ unsigned long TFontStream::Read(
     }
     return done;
 }
+
+} // namespace vorn

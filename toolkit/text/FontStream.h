@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace vorn {
+
 /// A font file that FreeType reads through pread on demand instead of mapping it whole: it then
 /// copies out only the tables and glyph outlines it uses (a few kilobytes per face), where a
 /// mapping's scattered reads would make hundreds of kilobytes of the file resident. The stream
@@ -29,3 +31,5 @@ private:
     int m_descriptor;
     FT_StreamRec m_stream {};
 };
+
+} // namespace vorn

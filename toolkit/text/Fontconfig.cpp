@@ -1,6 +1,6 @@
-#include "toolkit/text/Fontconfig.h"
+#include <vorn/toolkit/text/Fontconfig.h>
 
-#include "toolkit/text/FontconfigLibrary.h"
+#include <vorn/toolkit/text/FontconfigLibrary.h>
 
 #include <cstdlib>
 #include <future>
@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unistd.h>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -193,3 +195,5 @@ std::string TFontconfig::ProgramName()
     const std::string_view exe(path, static_cast<size_t>(length));
     return std::string(exe.substr(exe.rfind('/') + 1));
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/text/FontMatchCache.h"
+#include <vorn/toolkit/text/FontMatchCache.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vorn {
 
 /// Font matching through fontconfig. Reading its configuration takes several milliseconds, so it
 /// may start on a worker thread while the window opens; every other call waits for that start.
@@ -33,3 +35,5 @@ public:
     /// The name the configuration knows this program by: its executable's file name.
     static std::string ProgramName();
 };
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/text/FontconfigLibrary.h"
+#include <vorn/toolkit/text/FontconfigLibrary.h>
 
-#include "toolkit/base/SharedLibrary.h"
+#include <vorn/toolkit/base/SharedLibrary.h>
+
+namespace vorn {
 
 namespace {
 
@@ -21,3 +23,5 @@ const TFontconfigLibrary* TFontconfigLibrary::Get()
     static const TFontconfigLibrary* const library = Load();
     return library;
 }
+
+} // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+namespace vorn {
+
 /// The functions of libfontconfig that font matching uses, resolved at run time: a warm start
 /// finds every match in the toolkit's own cache and never asks fontconfig, so it neither maps
 /// the library (nor its XML parser) nor pays for relocating them.
@@ -36,3 +38,5 @@ struct TFontconfigLibrary {
     /// functions is missing.
     static const TFontconfigLibrary* Get();
 };
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <cstdint>
+
+namespace vorn {
 
 namespace {
 
@@ -82,3 +84,5 @@ std::string ToUtf8(std::u32string_view text)
     }
     return out;
 }
+
+} // namespace vorn

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace vorn {
+
 /// Whether ch is a Unicode scalar value (no surrogate, at most U+10FFFF): the one rule for a
 /// valid code point in the whole tree.
 constexpr bool IsScalarValue(char32_t ch)
@@ -14,3 +16,5 @@ constexpr bool IsScalarValue(char32_t ch)
 std::u32string FromUtf8(std::string_view text);
 /// Encodes code points as UTF-8; invalid code points become U+FFFD.
 std::string ToUtf8(std::u32string_view text);
+
+} // namespace vorn

@@ -1,10 +1,12 @@
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/window/Application.h>
 
-#include "toolkit/window/CloseSignals.h"
+#include <vorn/toolkit/window/CloseSignals.h>
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
+
+namespace vorn {
 
 TApplication* Application = nullptr;
 
@@ -189,3 +191,5 @@ void TApplication::FireDueTimers()
         }
     }
 }
+
+} // namespace vorn

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
-#include "toolkit/window/Clock.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/window/Clock.h>
+#include <vorn/toolkit/window/Form.h>
 
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <new>
 #include <vector>
+
+namespace vorn {
 
 /// Something that runs beside the message loop (accessibility, for one), told of its progress.
 class TLoopObserver {
@@ -139,3 +141,5 @@ private:
 
 /// The one application object of the process, set while a TApplication exists.
 extern TApplication* Application;
+
+} // namespace vorn

@@ -1,4 +1,6 @@
-#include "toolkit/window/Clock.h"
+#include <vorn/toolkit/window/Clock.h>
+
+namespace vorn {
 
 namespace {
 
@@ -14,3 +16,5 @@ TClock& SystemClock()
     static TSteadyClock clock;
     return clock;
 }
+
+} // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace vorn {
+
 /// Where the application's timers read the time. The program uses SystemClock(); a test passes a
 /// clock it moves by hand, so a timer fires without waiting for it.
 class TClock {
@@ -13,3 +15,5 @@ public:
 
 /// The monotonic clock of the system.
 TClock& SystemClock();
+
+} // namespace vorn

@@ -1,10 +1,12 @@
-#include "toolkit/window/CloseSignals.h"
+#include <vorn/toolkit/window/CloseSignals.h>
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -85,3 +87,5 @@ void TCloseSignals::Drain()
     if (arrived && m_onSignal)
         m_onSignal();
 }
+
+} // namespace vorn

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <array>
 #include <csignal>
 #include <functional>
+
+namespace vorn {
 
 /// Turns the signals that ask a program to end (hang-up, interrupt, terminate) into a call from
 /// the event loop, so the program closes as it does on a close request from the window manager.
@@ -33,3 +35,5 @@ private:
     std::array<bool, 3> m_taken {};
     std::array<struct sigaction, 3> m_previous {};
 };
+
+} // namespace vorn

@@ -1,11 +1,13 @@
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/window/Form.h>
 
-#include "toolkit/access/AccessibleNode.h"
-#include "toolkit/window/Application.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/window/Application.h>
 
 #include <algorithm>
 #include <cassert>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -423,3 +425,5 @@ void TForm::DescribeAccessible(TAccessibleNode& node)
     node.Name = Caption();
     node.Set(TAccessibleState::Active, Visible() && WindowActive());
 }
+
+} // namespace vorn

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
-#include "toolkit/core/WinControl.h"
-#include "toolkit/core/WindowHost.h"
-#include "toolkit/window/InputRouter.h"
-#include "toolkit/window/Scroller.h"
-#include "toolkit/window/UpdateRegion.h"
+#include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/core/WindowHost.h>
+#include <vorn/toolkit/window/InputRouter.h>
+#include <vorn/toolkit/window/Scroller.h>
+#include <vorn/toolkit/window/UpdateRegion.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace vorn {
 
 /// Where a form's window first appears: at its Left and Top, or centred on the screen.
 enum class TPosition : uint8_t { poDesigned, poScreenCenter };
@@ -182,3 +184,5 @@ private:
     TInputRouter m_input { *this };
     TScroller m_scroller { *this };
 };
+
+} // namespace vorn

@@ -1,14 +1,16 @@
-#include "toolkit/window/InputRouter.h"
+#include <vorn/toolkit/window/InputRouter.h>
 
-#include "toolkit/core/ComponentGuard.h"
-#include "toolkit/core/WinControl.h"
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/core/ComponentGuard.h>
+#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/window/Form.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -246,3 +248,5 @@ void TInputRouter::ControlRemoved(TControl* control)
             break;
         }
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/base/Cursor.h"
-#include "toolkit/base/Input.h"
+#include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Input.h>
 
 #include <optional>
 #include <string_view>
 #include <vector>
+
+namespace vorn {
 
 class TControl;
 class TForm;
@@ -60,3 +62,5 @@ private:
     std::optional<TCursor> m_cursor; // the shape last shown, none when another may have changed it
     bool m_focusByClick = false; // a press focuses what it lands on: the view stays where it is
 };
+
+} // namespace vorn

@@ -1,83 +1,85 @@
-#include "toolkit/window/ScrollBars.h"
+#include <vorn/toolkit/window/ScrollBars.h>
 
-#include "toolkit/controls/Frames.h"
+#include <vorn/toolkit/controls/Frames.h>
 
 #include <algorithm>
+
+namespace vorn {
 
 namespace ScrollBars {
 
 namespace {
 
-    constexpr int kMinThumb = 8;
+constexpr int kMinThumb = 8;
 
-    int Length(const TLayout& l, TAxis axis)
-    {
-        return axis == TAxis::Horizontal ? l.HorizontalBar.Width() : l.VerticalBar.Height();
+int Length(const TLayout& l, TAxis axis)
+{
+    return axis == TAxis::Horizontal ? l.HorizontalBar.Width() : l.VerticalBar.Height();
+}
+
+int ViewLength(const TLayout& l, TAxis axis)
+{
+    return axis == TAxis::Horizontal ? l.View.Width() : l.View.Height();
+}
+
+int ExtentLength(const TLayout& l, TAxis axis)
+{
+    return axis == TAxis::Horizontal ? l.Extent.Width : l.Extent.Height;
+}
+
+int MaxOf(const TLayout& l, TAxis axis)
+{
+    return axis == TAxis::Horizontal ? l.MaxPos().X : l.MaxPos().Y;
+}
+
+// The arrow buttons: at the start of the bar, scrolling back, and at its end, forward.
+enum class TArrow : uint8_t { Back, Forward };
+
+TRect ArrowRect(const TLayout& l, TAxis axis, TArrow arrow)
+{
+    const bool forward = arrow == TArrow::Forward;
+    const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
+    const int size = std::min(kSize, Length(l, axis) / 2);
+    if (axis == TAxis::Horizontal)
+        return forward ? TRect { bar.Right - size, bar.Top, bar.Right, bar.Bottom }
+                       : TRect { bar.Left, bar.Top, bar.Left + size, bar.Bottom };
+    return forward ? TRect { bar.Left, bar.Bottom - size, bar.Right, bar.Bottom }
+                   : TRect { bar.Left, bar.Top, bar.Right, bar.Top + size };
+}
+
+void PaintArrow(TCanvas& canvas, const TLayout& l, TAxis axis, TArrow arrow)
+{
+    const TRect r = ArrowRect(l, axis, arrow);
+    canvas.Brush().SetColor(clBtnFace);
+    canvas.FillRect(r);
+    DrawRaisedEdge(canvas, r);
+    canvas.Pen().SetColor(clBtnText);
+    const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+    // A small solid triangle pointing along the bar.
+    for (int i = 0; i < 4; ++i) {
+        const int reach = arrow == TArrow::Forward ? i - 2 : 1 - i;
+        if (axis == TAxis::Horizontal) {
+            canvas.MoveTo(cx + reach, cy - (3 - i));
+            canvas.LineTo(cx + reach, cy + (3 - i) + 1);
+        } else {
+            canvas.MoveTo(cx - (3 - i), cy + reach);
+            canvas.LineTo(cx + (3 - i) + 1, cy + reach);
+        }
     }
+}
 
-    int ViewLength(const TLayout& l, TAxis axis)
-    {
-        return axis == TAxis::Horizontal ? l.View.Width() : l.View.Height();
-    }
-
-    int ExtentLength(const TLayout& l, TAxis axis)
-    {
-        return axis == TAxis::Horizontal ? l.Extent.Width : l.Extent.Height;
-    }
-
-    int MaxOf(const TLayout& l, TAxis axis)
-    {
-        return axis == TAxis::Horizontal ? l.MaxPos().X : l.MaxPos().Y;
-    }
-
-    // The arrow buttons: at the start of the bar, scrolling back, and at its end, forward.
-    enum class TArrow : uint8_t { Back, Forward };
-
-    TRect ArrowRect(const TLayout& l, TAxis axis, TArrow arrow)
-    {
-        const bool forward = arrow == TArrow::Forward;
-        const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
-        const int size = std::min(kSize, Length(l, axis) / 2);
-        if (axis == TAxis::Horizontal)
-            return forward ? TRect { bar.Right - size, bar.Top, bar.Right, bar.Bottom }
-                           : TRect { bar.Left, bar.Top, bar.Left + size, bar.Bottom };
-        return forward ? TRect { bar.Left, bar.Bottom - size, bar.Right, bar.Bottom }
-                       : TRect { bar.Left, bar.Top, bar.Right, bar.Top + size };
-    }
-
-    void PaintArrow(TCanvas& canvas, const TLayout& l, TAxis axis, TArrow arrow)
-    {
-        const TRect r = ArrowRect(l, axis, arrow);
+void PaintBar(TCanvas& canvas, const TLayout& l, TAxis axis, int pos)
+{
+    const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
+    DrawDitheredFace(canvas, bar);
+    PaintArrow(canvas, l, axis, TArrow::Back);
+    PaintArrow(canvas, l, axis, TArrow::Forward);
+    if (const TRect thumb = ThumbRect(l, axis, pos); !thumb.IsEmpty()) {
         canvas.Brush().SetColor(clBtnFace);
-        canvas.FillRect(r);
-        DrawRaisedEdge(canvas, r);
-        canvas.Pen().SetColor(clBtnText);
-        const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-        // A small solid triangle pointing along the bar.
-        for (int i = 0; i < 4; ++i) {
-            const int reach = arrow == TArrow::Forward ? i - 2 : 1 - i;
-            if (axis == TAxis::Horizontal) {
-                canvas.MoveTo(cx + reach, cy - (3 - i));
-                canvas.LineTo(cx + reach, cy + (3 - i) + 1);
-            } else {
-                canvas.MoveTo(cx - (3 - i), cy + reach);
-                canvas.LineTo(cx + (3 - i) + 1, cy + reach);
-            }
-        }
+        canvas.FillRect(thumb);
+        DrawRaisedEdge(canvas, thumb);
     }
-
-    void PaintBar(TCanvas& canvas, const TLayout& l, TAxis axis, int pos)
-    {
-        const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
-        DrawDitheredFace(canvas, bar);
-        PaintArrow(canvas, l, axis, TArrow::Back);
-        PaintArrow(canvas, l, axis, TArrow::Forward);
-        if (const TRect thumb = ThumbRect(l, axis, pos); !thumb.IsEmpty()) {
-            canvas.Brush().SetColor(clBtnFace);
-            canvas.FillRect(thumb);
-            DrawRaisedEdge(canvas, thumb);
-        }
-    }
+}
 
 } // namespace
 
@@ -165,3 +167,5 @@ void Paint(TCanvas& canvas, const TLayout& l, TPoint pos)
 }
 
 } // namespace ScrollBars
+
+} // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/graphics/Canvas.h"
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/graphics/Canvas.h>
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstdint>
+
+namespace vorn {
 
 /// The scroll bars of a form whose controls reach past its client area: where they go, how they
 /// look, and which part of them a point is on. Positions are scroll offsets in pixels.
@@ -46,3 +48,5 @@ int PosForThumb(const TLayout& layout, TAxis axis, int thumbStart);
 void Paint(TCanvas& canvas, const TLayout& layout, TPoint pos);
 
 } // namespace ScrollBars
+
+} // namespace vorn

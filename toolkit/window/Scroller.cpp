@@ -1,10 +1,12 @@
-#include "toolkit/window/Scroller.h"
+#include <vorn/toolkit/window/Scroller.h>
 
-#include "toolkit/window/Form.h"
+#include <vorn/toolkit/window/Form.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+
+namespace vorn {
 
 namespace {
 
@@ -129,3 +131,5 @@ void TScroller::ScrollIntoView(const TRect& rect)
     SetPos({ Clamped(m_pos.X + shift(rect.Left, rect.Right, view.Left, view.Right), 0, kMax),
         Clamped(m_pos.Y + shift(rect.Top, rect.Bottom, view.Top, view.Bottom), 0, kMax) });
 }
+
+} // namespace vorn

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/Canvas.h"
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/window/ScrollBars.h"
+#include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Canvas.h>
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/window/ScrollBars.h>
 
 #include <optional>
+
+namespace vorn {
 
 class TForm;
 
@@ -53,3 +55,5 @@ private:
     bool m_known = false;
     std::optional<TDrag> m_drag;
 };
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/window/UpdateRegion.h"
+#include <vorn/toolkit/window/UpdateRegion.h>
 
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+namespace vorn {
 
 namespace {
 
@@ -123,3 +125,5 @@ std::vector<TRect> TUpdateRegion::Take()
     m_rects.clear();
     return rects;
 }
+
+} // namespace vorn

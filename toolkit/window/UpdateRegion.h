@@ -1,9 +1,11 @@
 #pragma once
 
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstddef>
 #include <vector>
+
+namespace vorn {
 
 /// A set of window rectangles still to be painted or presented, kept disjoint so an area is
 /// handled once per cycle. Two rectangles become their bounding box only when it is not much
@@ -37,3 +39,5 @@ private:
 
     std::vector<TRect> m_rects;
 };
+
+} // namespace vorn

@@ -1,11 +1,13 @@
-#include "toolkit/backend/headless/HeadlessBackend.h"
+#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 
-#include "toolkit/base/SysUtils.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
 
 #include <poll.h>
+
+namespace vorn {
 
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
@@ -265,3 +267,5 @@ std::vector<TRect> THeadlessBackend::PresentedRects(int window) const
         all.insert(all.end(), call.begin(), call.end());
     return all;
 }
+
+} // namespace vorn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <cstddef>
 #include <deque>
@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+namespace vorn {
 
 /// Allocates on cache-line boundaries, as a window system's framebuffer is (page-aligned shared
 /// memory): drawing costs then do not depend on where the heap happened to put the pixels.
@@ -140,3 +142,5 @@ private:
     int m_capture = 0;
     TShiftState m_buttons = 0;
 };
+
+} // namespace vorn

@@ -1,10 +1,10 @@
-#include "toolkit/backend/sdl2/Sdl2Backend.h"
+#include <vorn/toolkit/backend/sdl2/Sdl2Backend.h>
 
-#include "toolkit/backend/sdl2/Sdl2DescriptorWatch.h"
-#include "toolkit/backend/sdl2/X11ErrorFilter.h"
-#include "toolkit/backend/sdl2/X11FrameExtents.h"
-#include "toolkit/base/SysUtils.h"
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/backend/sdl2/Sdl2DescriptorWatch.h>
+#include <vorn/toolkit/backend/sdl2/X11ErrorFilter.h>
+#include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
+#include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <SDL.h>
 
@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace vorn {
 
 namespace {
 
@@ -599,3 +601,5 @@ TSize TSdl2Backend::ScreenSize()
         return {};
     return { bounds.w, bounds.h };
 }
+
+} // namespace vorn

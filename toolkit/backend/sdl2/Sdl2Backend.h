@@ -1,8 +1,10 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <memory>
+
+namespace vorn {
 
 /// Real windows through SDL2 (X11, Wayland and elsewhere), drawn in software into each window's
 /// own surface and handed over rectangle by rectangle. One per program; OpenBackend chooses it
@@ -62,3 +64,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;
 };
+
+} // namespace vorn

@@ -1,4 +1,4 @@
-#include "toolkit/backend/sdl2/Sdl2DescriptorWatch.h"
+#include <vorn/toolkit/backend/sdl2/Sdl2DescriptorWatch.h>
 
 #include <SDL.h>
 
@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+namespace vorn {
 
 TSdl2DescriptorWatch::~TSdl2DescriptorWatch()
 {
@@ -143,3 +145,5 @@ void TSdl2DescriptorWatch::Poll()
         }
     }
 }
+
+} // namespace vorn

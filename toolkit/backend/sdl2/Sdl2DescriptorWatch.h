@@ -10,6 +10,8 @@
 
 union SDL_Event;
 
+namespace vorn {
+
 /// Descriptors watched for SDL's event loop, which cannot wait on them itself: a thread polls
 /// them and posts an SDL event for one that became readable, which wakes SDL's wait; the loop's
 /// thread then calls that descriptor's callback, and only after it does is the descriptor polled
@@ -47,3 +49,5 @@ private:
     uint64_t m_asked = 0, m_taken = 0; // renewals asked for and taken up by the thread
     bool m_stopping = false;
 };
+
+} // namespace vorn

@@ -1,10 +1,12 @@
 // The entry point of the SDL2 backend's loadable module.
 
-#include "toolkit/backend/Sdl2Module.h"
-#include "toolkit/backend/sdl2/Sdl2Backend.h"
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/backend/Sdl2Module.h>
+#include <vorn/toolkit/backend/sdl2/Sdl2Backend.h>
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <cstring>
+
+namespace vorn {
 
 extern "C" __attribute__((visibility("default"))) TBackend* VornMakeSdl2Backend(char* error, size_t errorSize)
 {
@@ -19,3 +21,5 @@ extern "C" __attribute__((visibility("default"))) TBackend* VornMakeSdl2Backend(
         return nullptr;
     }
 }
+
+} // namespace vorn

@@ -1,9 +1,11 @@
-#include "toolkit/backend/sdl2/X11ErrorFilter.h"
+#include <vorn/toolkit/backend/sdl2/X11ErrorFilter.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
 #include <atomic>
+
+namespace vorn {
 
 namespace {
 
@@ -29,3 +31,5 @@ void DropSendEventsToGoneWindows()
 }
 
 } // namespace X11ErrorFilter
+
+} // namespace vorn

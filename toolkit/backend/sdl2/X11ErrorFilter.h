@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorn {
+
 /// Xlib's default error handler ends the program on any X error. SDL wakes a waiting event loop
 /// by sending an event to a window of its own (on a connection of its own, from whichever thread
 /// pushed an event); when that window is already destroyed, as the program closes, the server
@@ -11,3 +13,5 @@ namespace X11ErrorFilter {
 void DropSendEventsToGoneWindows();
 
 } // namespace X11ErrorFilter
+
+} // namespace vorn

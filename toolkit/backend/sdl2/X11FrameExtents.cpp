@@ -1,10 +1,12 @@
-#include "toolkit/backend/sdl2/X11FrameExtents.h"
+#include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <chrono>
 #include <thread>
+
+namespace vorn {
 
 namespace {
 
@@ -116,3 +118,5 @@ TRect Request(SDL_Window* window, int timeoutMs)
 }
 
 } // namespace X11FrameExtents
+
+} // namespace vorn

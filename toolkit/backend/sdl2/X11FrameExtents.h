@@ -1,10 +1,12 @@
 #pragma once
 
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <optional>
 
 struct SDL_Window;
+
+namespace vorn {
 
 /// The frame an X window manager draws around an SDL window, from the EWMH property
 /// _NET_FRAME_EXTENTS. SDL reads it only once the window is mapped, too late to size the client
@@ -21,3 +23,5 @@ std::optional<TRect> Read(SDL_Window* window);
 TRect Request(SDL_Window* window, int timeoutMs);
 
 } // namespace X11FrameExtents
+
+} // namespace vorn

@@ -1,6 +1,8 @@
-#include "toolkit/backend/x11/ClickCounter.h"
+#include <vorn/toolkit/backend/x11/ClickCounter.h>
 
 #include <cstdlib>
+
+namespace vorn {
 
 int TClickCounter::Press(int button, int x, int y, uint32_t timeMs)
 {
@@ -13,3 +15,5 @@ int TClickCounter::Press(int button, int x, int y, uint32_t timeMs)
     last = { true, x, y, timeMs, last.Count };
     return last.Count;
 }
+
+} // namespace vorn

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 /// Counts presses of one button into clicks: a press within 500 ms of the one before and within
 /// 32 pixels of it on each axis continues the series (2 for a double click, 3...), any other
 /// starts a new one at 1.
@@ -22,3 +24,5 @@ private:
     };
     TLast m_last[3];
 };
+
+} // namespace vorn

@@ -1,17 +1,17 @@
-#include "toolkit/backend/x11/X11Backend.h"
+#include <vorn/toolkit/backend/x11/X11Backend.h>
 
 // Xlib's macros take the names of three event kinds: they are named here, before its headers.
 namespace {
-constexpr TEventKind kExpose = TEventKind::Expose, kFocusIn = TEventKind::FocusIn,
-                     kFocusOut = TEventKind::FocusOut;
+constexpr vorn::TEventKind kExpose = vorn::TEventKind::Expose, kFocusIn = vorn::TEventKind::FocusIn,
+                           kFocusOut = vorn::TEventKind::FocusOut;
 }
 
-#include "toolkit/backend/x11/ClickCounter.h"
-#include "toolkit/backend/x11/X11Connection.h"
-#include "toolkit/backend/x11/X11Keyboard.h"
-#include "toolkit/backend/x11/X11Selections.h"
-#include "toolkit/backend/x11/X11Window.h"
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/x11/X11Connection.h>
+#include <vorn/toolkit/backend/x11/X11Keyboard.h>
+#include <vorn/toolkit/backend/x11/X11Selections.h>
+#include <vorn/toolkit/backend/x11/X11Window.h>
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -27,6 +27,8 @@ constexpr TEventKind kExpose = TEventKind::Expose, kFocusIn = TEventKind::FocusI
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace vorn {
 
 namespace {
 
@@ -667,3 +669,5 @@ TSize TX11Backend::ScreenSize()
     Display* d = m_impl->X.Dpy();
     return { DisplayWidth(d, m_impl->X.Screen()), DisplayHeight(d, m_impl->X.Screen()) };
 }
+
+} // namespace vorn

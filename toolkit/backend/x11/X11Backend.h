@@ -1,8 +1,10 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <memory>
+
+namespace vorn {
 
 /// Real windows on an X server through Xlib: the framebuffer in shared memory (MIT-SHM) where
 /// the server can attach it, keys and text through xkbcommon, the clipboard and the primary
@@ -52,3 +54,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;
 };
+
+} // namespace vorn

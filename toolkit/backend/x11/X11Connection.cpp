@@ -1,6 +1,6 @@
-#include "toolkit/backend/x11/X11Connection.h"
+#include <vorn/toolkit/backend/x11/X11Connection.h>
 
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xutil.h>
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace vorn {
 
 int TX11Connection::s_errors = 0;
 
@@ -134,3 +136,5 @@ TX11Connection::~TX11Connection()
 {
     XCloseDisplay(m_display);
 }
+
+} // namespace vorn

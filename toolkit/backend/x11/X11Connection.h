@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vorn {
+
 /// The atoms the backend uses, interned together in one request batch at start.
 struct TX11Atoms {
     Atom WmProtocols, WmDeleteWindow, NetWmPing, NetWmName, Utf8String, NetWmIcon, NetWmPid, NetFrameExtents,
@@ -65,3 +67,5 @@ private:
     TPixelFormat m_format;
     TX11Atoms m_atoms {};
 };
+
+} // namespace vorn

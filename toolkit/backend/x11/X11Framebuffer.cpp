@@ -1,10 +1,12 @@
-#include "toolkit/backend/x11/X11Framebuffer.h"
+#include <vorn/toolkit/backend/x11/X11Framebuffer.h>
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <cstring>
+
+namespace vorn {
 
 TX11Framebuffer::TX11Framebuffer(TX11Connection& x, bool useShm)
     : m_x(x)
@@ -134,3 +136,5 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
     m_awaiting = m_shm.shmid >= 0;
     XFlush(m_x.Dpy());
 }
+
+} // namespace vorn

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "toolkit/backend/x11/X11Connection.h"
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/Geometry.h"
-#include "toolkit/graphics/Surface.h"
+#include <vorn/toolkit/backend/x11/X11Connection.h>
+#include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Geometry.h>
+#include <vorn/toolkit/graphics/Surface.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -11,6 +11,8 @@
 #include <memory>
 #include <span>
 #include <vector>
+
+namespace vorn {
 
 /// A window's framebuffer: an image in shared memory when the server can attach it (a local
 /// display), else in ours and sent with the requests. It keeps headroom, so a resize within it
@@ -46,3 +48,5 @@ private:
     TSurface m_surface;
     bool m_awaiting = false;
 };
+
+} // namespace vorn

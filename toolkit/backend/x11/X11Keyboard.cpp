@@ -1,13 +1,15 @@
-#include "toolkit/backend/x11/X11Keyboard.h"
+#include <vorn/toolkit/backend/x11/X11Keyboard.h>
 
-#include "toolkit/backend/x11/XkbLibrary.h"
+#include <vorn/toolkit/backend/x11/XkbLibrary.h>
 
-#include "toolkit/text/Utf8.h"
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
+
+namespace vorn {
 
 namespace {
 
@@ -229,3 +231,5 @@ TShiftState TX11Keyboard::Modifiers(unsigned state)
         shift |= ssAlt;
     return shift;
 }
+
+} // namespace vorn

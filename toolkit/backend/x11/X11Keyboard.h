@@ -1,18 +1,21 @@
 #pragma once
 
-#include "toolkit/base/Input.h"
-#include "toolkit/graphics/Geometry.h"
+#include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Geometry.h>
 
 #include <X11/Xlib.h>
 
 #include <string>
 
-struct TXkbLibrary;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
 struct xkb_compose_table;
 struct xkb_compose_state;
+
+namespace vorn {
+
+struct TXkbLibrary;
 
 /// Keys and typed text through xkbcommon, from the server's own keymap. Nothing is loaded, not
 /// even the libraries, until the first key arrives, and the compose table (dead keys) not until
@@ -57,3 +60,5 @@ private:
     int32_t m_device = -1;
     int m_xkbEventType = -1; // known once the keymap was first read
 };
+
+} // namespace vorn

@@ -1,8 +1,10 @@
-#include "toolkit/backend/x11/X11Selections.h"
+#include <vorn/toolkit/backend/x11/X11Selections.h>
 
 #include <X11/Xatom.h>
 
 #include <algorithm>
+
+namespace vorn {
 
 namespace {
 
@@ -307,3 +309,5 @@ std::string TX11Selections::ReadIncremental(const TPump& pump)
             return text; // the empty piece ends it
     }
 }
+
+} // namespace vorn

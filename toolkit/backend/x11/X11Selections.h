@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h" // before Xlib, whose None is a macro
-#include "toolkit/backend/x11/X11Connection.h"
+#include <vorn/toolkit/backend/Backend.h> // before Xlib, whose None is a macro
+#include <vorn/toolkit/backend/x11/X11Connection.h>
 
 #include <X11/Xlib.h>
 
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace vorn {
 
 /// The CLIPBOARD and PRIMARY selections in both directions, large texts incrementally (INCR).
 /// Owning needs no window of the layer's: a hidden one of its own, made on first use, owns them
@@ -59,3 +61,5 @@ private:
     Atom m_notifiedProperty = 0;
     int m_newValues = 0;
 };
+
+} // namespace vorn

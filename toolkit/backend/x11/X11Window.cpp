@@ -1,6 +1,6 @@
-#include "toolkit/backend/x11/X11Window.h"
+#include <vorn/toolkit/backend/x11/X11Window.h>
 
-#include "toolkit/base/SysUtils.h"
+#include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -9,6 +9,8 @@
 
 #include <climits>
 #include <vector>
+
+namespace vorn {
 
 TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useShm)
     : m_x(x)
@@ -176,3 +178,5 @@ bool TX11Window::ReadFrameExtents()
     XFree(data);
     return m_frame != before;
 }
+
+} // namespace vorn

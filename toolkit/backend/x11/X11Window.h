@@ -1,12 +1,14 @@
 #pragma once
 
-#include "toolkit/backend/Backend.h"
-#include "toolkit/backend/x11/X11Connection.h"
-#include "toolkit/backend/x11/X11Framebuffer.h"
+#include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/backend/x11/X11Connection.h>
+#include <vorn/toolkit/backend/x11/X11Framebuffer.h>
 
 #include <X11/Xlib.h>
 
 #include <string>
+
+namespace vorn {
 
 /// One top-level window: its properties for the window manager, its framebuffer, and what the
 /// server last told of its size and frame.
@@ -66,3 +68,5 @@ private:
     bool m_lost = false;
     TRect m_frame;
 };
+
+} // namespace vorn

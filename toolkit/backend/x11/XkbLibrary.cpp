@@ -1,6 +1,8 @@
-#include "toolkit/backend/x11/XkbLibrary.h"
+#include <vorn/toolkit/backend/x11/XkbLibrary.h>
 
-#include "toolkit/base/SharedLibrary.h"
+#include <vorn/toolkit/base/SharedLibrary.h>
+
+namespace vorn {
 
 namespace {
 
@@ -29,3 +31,5 @@ const TXkbLibrary* TXkbLibrary::Get()
     static const TXkbLibrary* const library = Load();
     return library;
 }
+
+} // namespace vorn

@@ -5,6 +5,8 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+namespace vorn {
+
 /// The keyboard's libraries (xkbcommon, its X11 side with the XKB protocol library beneath it,
 /// and Xlib's bridge to xcb), resolved at run time on the first key: until then a program neither
 /// maps them nor pays for their relocation, and a program no one types into never does.
@@ -44,3 +46,5 @@ struct TXkbLibrary {
     /// is missing.
     static const TXkbLibrary* Get();
 };
+
+} // namespace vorn
