@@ -130,8 +130,8 @@ public:
         }
         case 9: {
             TBackendEvent e;
-            constexpr TEventKind kKinds[] = { TEventKind::Expose, TEventKind::FocusIn, TEventKind::FocusOut,
-                TEventKind::MouseLeave, TEventKind::KeyUp, TEventKind::FrameChanged };
+            constexpr TEventKind kKinds[] = { TEventKind::Exposed, TEventKind::FocusGained,
+                TEventKind::FocusLost, TEventKind::MouseLeave, TEventKind::KeyUp, TEventKind::FrameChanged };
             e.Kind = kKinds[in.Below(std::size(kKinds))];
             e.Window = window;
             Trace("window event %d", static_cast<int>(e.Kind));

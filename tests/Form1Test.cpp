@@ -115,7 +115,7 @@ TEST(Form1FirstFrame, NothingIsPresentedBeforeTheFirstPaint)
     app.CreateForm(&Form1);
     Form1->Show();
     TBackendEvent expose;
-    expose.Kind = TEventKind::Expose;
+    expose.Kind = TEventKind::Exposed;
     expose.Window = Form1->WindowId();
     backend.Post(expose);
     app.ProcessMessages();

@@ -84,15 +84,15 @@ std::string Describe(const TBackendEvent& e)
         return buf;
     case TEventKind::Close:
         return "Close";
-    case TEventKind::Expose:
+    case TEventKind::Exposed:
         return "Expose";
-    case TEventKind::FocusIn:
+    case TEventKind::FocusGained:
         return "FocusIn";
-    case TEventKind::FocusOut:
+    case TEventKind::FocusLost:
         return "FocusOut";
     case TEventKind::FrameChanged:
         return "FrameChanged";
-    case TEventKind::None:
+    case TEventKind::Wakeup:
         break;
     }
     return "None";
@@ -136,7 +136,7 @@ int Run()
     params.Top = (screen.Height - params.Height) / 2;
     params.IconPixels = icon.data();
     params.IconSize = 16;
-    const int window = backend.CreateWindow(params);
+    const int window = backend.OpenWindow(params);
     TSurface surface = backend.Surface(window);
     Paint(surface);
     backend.ShowWindow(window, true);
@@ -169,7 +169,7 @@ int Run()
                 WatchAPipe(backend);
             break;
         case TEventKind::Resize:
-        case TEventKind::Expose: {
+        case TEventKind::Exposed: {
             surface = backend.Surface(window);
             Paint(surface);
             const TRect all { 0, 0, surface.Width, surface.Height };

@@ -29,7 +29,7 @@ struct TWindowParams {
 };
 
 enum class TEventKind : uint8_t {
-    None, // nothing for a window: the loop was woken for a watched descriptor
+    Wakeup, // nothing for a window: the loop was woken for a watched descriptor
     MouseDown, // Button, Shift, X, Y, Clicks (1 for a single press, 2 for the second of a double click...)
     MouseUp, // Button, Shift, X, Y
     MouseMove, // Shift, X, Y
@@ -40,15 +40,15 @@ enum class TEventKind : uint8_t {
     Text, // Text: typed characters as Unicode
     Close, // the user asked to close the window
     Resize, // Width, Height: the new client size; the window's surface must be fetched again
-    Expose, // the window's contents were lost and must be presented again in full
-    FocusIn, // the window became the keyboard focus; always before a key to a window told FocusOut
-    FocusOut,
+    Exposed, // the window's contents were lost and must be presented again in full
+    FocusGained, // the window became the keyboard focus; always before a key to a window told FocusLost
+    FocusLost,
     FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
 };
 
 /// One input event, in client coordinates of its window (which may lie outside it while captured).
 struct TBackendEvent {
-    TEventKind Kind = TEventKind::None;
+    TEventKind Kind = TEventKind::Wakeup;
     int Window = 0;
     TMouseButton Button = TMouseButton::mbLeft;
     TShiftState Shift = 0;
@@ -73,7 +73,7 @@ public:
     virtual ~TBackend() = default;
 
     /// Creates a hidden window; throws Exception when the window system refuses.
-    virtual int CreateWindow(const TWindowParams& params) = 0;
+    virtual int OpenWindow(const TWindowParams& params) = 0;
     /// Destroys the window and its framebuffer.
     virtual void DestroyWindow(int window) = 0;
     /// Maps or unmaps the window.
@@ -115,7 +115,7 @@ public:
     virtual void SetPrimaryText(const std::string& /*text*/) { }
 
     /// Wakes WaitEvent when `fd` becomes readable and calls `ready` from the event loop, on the
-    /// loop's own thread; WaitEvent then returns an event of kind None, so that the loop paints
+    /// loop's own thread; WaitEvent then returns an event of kind Wakeup, so that the loop paints
     /// what `ready` changed. `ready` may unwatch its own descriptor. False when this backend
     /// cannot watch descriptors.
     virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }

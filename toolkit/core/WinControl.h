@@ -6,6 +6,11 @@
 
 #include <vector>
 
+// KeyPress is the component layer's name for a character's handler, and Xlib's macro for an event
+// type: set aside while this header declares it, so that it can follow <X11/Xlib.h>.
+#pragma push_macro("KeyPress")
+#undef KeyPress
+
 namespace vorn {
 
 /// A control with a window: it has children, can take the keyboard focus, and paints above every
@@ -80,3 +85,5 @@ private:
 };
 
 } // namespace vorn
+
+#pragma pop_macro("KeyPress")

@@ -114,7 +114,7 @@ void TApplication::ProcessMessages()
 
 void TApplication::Dispatch(const TBackendEvent& event)
 {
-    if (event.Kind == TEventKind::None)
+    if (event.Kind == TEventKind::Wakeup)
         return; // the backend woke the loop for a watched descriptor and has already served it
     m_roundBusy = true;
     const int window = event.Window;

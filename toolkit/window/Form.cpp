@@ -99,7 +99,7 @@ TSize TForm::ControlExtent() const
     return extent;
 }
 
-void TForm::CreateWindow()
+void TForm::OpenWindow()
 {
     TBackend& backend = Backend();
     if (m_position == TPosition::poScreenCenter) {
@@ -117,7 +117,7 @@ void TForm::CreateWindow()
     const std::vector<uint32_t>& icon = own ? m_icon : Application->Icon();
     params.IconPixels = icon.empty() ? nullptr : icon.data();
     params.IconSize = own ? m_iconSize : Application->IconSize();
-    m_window = backend.CreateWindow(params);
+    m_window = backend.OpenWindow(params);
     m_surface = backend.Surface(m_window);
 }
 
@@ -126,7 +126,7 @@ void TForm::Show()
     TBackend& backend = Backend();
     const bool first = !m_window;
     if (first)
-        CreateWindow();
+        OpenWindow();
     if (Visible())
         return;
     // The form's size is its outer size, frame included: the client is made smaller before the
@@ -309,15 +309,15 @@ void TForm::HandleEvent(const TBackendEvent& event)
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     }
-    case TEventKind::Expose:
+    case TEventKind::Exposed:
         AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;
-    case TEventKind::FocusIn:
-    case TEventKind::FocusOut:
-        SetWindowActive(event.Kind == TEventKind::FocusIn);
+    case TEventKind::FocusGained:
+    case TEventKind::FocusLost:
+        SetWindowActive(event.Kind == TEventKind::FocusGained);
         break;
     default:
         break;

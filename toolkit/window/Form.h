@@ -160,7 +160,7 @@ private:
     };
     /// Adds the old and the new place of every control that moved to the update region.
     void AddMoves();
-    void CreateWindow();
+    void OpenWindow();
     /// The window gained or lost the keyboard focus: the focused control hears of a change.
     void SetWindowActive(bool active);
     void AddPresent(const TRect& r);

@@ -128,7 +128,7 @@ TPart HitTest(const TLayout& l, TAxis axis, int pos, TPoint p)
 {
     const TRect& bar = axis == TAxis::Horizontal ? l.HorizontalBar : l.VerticalBar;
     if (!bar.Contains(p.X, p.Y))
-        return TPart::None;
+        return TPart::Nowhere;
     if (ArrowRect(l, axis, TArrow::Back).Contains(p.X, p.Y))
         return TPart::LineBack;
     if (ArrowRect(l, axis, TArrow::Forward).Contains(p.X, p.Y))
@@ -137,7 +137,7 @@ TPart HitTest(const TLayout& l, TAxis axis, int pos, TPoint p)
     if (thumb.Contains(p.X, p.Y))
         return TPart::Thumb;
     if (thumb.IsEmpty())
-        return TPart::None;
+        return TPart::Nowhere;
     const bool before = axis == TAxis::Horizontal ? p.X < thumb.Left : p.Y < thumb.Top;
     return before ? TPart::PageBack : TPart::PageForward;
 }

@@ -34,7 +34,7 @@ struct TLayout {
 /// Which bar.
 enum class TAxis : uint8_t { Horizontal, Vertical };
 
-enum class TPart { None, LineBack, LineForward, PageBack, PageForward, Thumb };
+enum class TPart { Nowhere, LineBack, LineForward, PageBack, PageForward, Thumb };
 
 /// Bars appear only where the controls do not fit; one bar can make the other necessary.
 TLayout Compute(TSize client, TSize extent);

@@ -64,7 +64,7 @@ bool TScroller::Press(TPoint p)
         const int view = across ? m_bars.View.Width() : m_bars.View.Height();
         int64_t target = pos;
         switch (ScrollBars::HitTest(m_bars, axis, pos, p)) {
-        case ScrollBars::TPart::None:
+        case ScrollBars::TPart::Nowhere:
             continue;
         case ScrollBars::TPart::LineBack:
             target = int64_t { pos } - ScrollBars::kLine;

@@ -12,7 +12,7 @@ namespace vorn {
 THeadlessBackend::THeadlessBackend() = default;
 THeadlessBackend::~THeadlessBackend() = default;
 
-int THeadlessBackend::CreateWindow(const TWindowParams& params)
+int THeadlessBackend::OpenWindow(const TWindowParams& params)
 {
     if (params.Width <= 0 || params.Height <= 0)
         throw Exception("cannot create a window of " + std::to_string(params.Width) + " x "
@@ -242,7 +242,7 @@ void THeadlessBackend::ChangeFrameExtents(int window, TRect frame)
 void THeadlessBackend::WindowFocus(int window, bool focused)
 {
     m_windows.at(window).Focused = focused;
-    Queue(focused ? TEventKind::FocusIn : TEventKind::FocusOut, window, 0, 0, 0);
+    Queue(focused ? TEventKind::FocusGained : TEventKind::FocusLost, window, 0, 0, 0);
 }
 
 void THeadlessBackend::Resize(int window, int width, int height)

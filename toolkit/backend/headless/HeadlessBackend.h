@@ -49,7 +49,7 @@ public:
     ~THeadlessBackend() override;
 
     // TBackend (see toolkit/backend/Backend.h); WaitEvent takes only injected events, never waits.
-    int CreateWindow(const TWindowParams& params) override;
+    int OpenWindow(const TWindowParams& params) override;
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;

@@ -241,7 +241,7 @@ TSdl2Backend::~TSdl2Backend()
     SDL_Quit();
 }
 
-int TSdl2Backend::CreateWindow(const TWindowParams& params)
+int TSdl2Backend::OpenWindow(const TWindowParams& params)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (params.Resizable)
@@ -463,7 +463,7 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
             w->Focused = true;
             HeldKey = std::move(out);
             out = TBackendEvent {};
-            out.Kind = TEventKind::FocusIn;
+            out.Kind = TEventKind::FocusGained;
             out.Window = HeldKey->Window;
         }
         return true;
@@ -508,19 +508,19 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         out.Height = e.data2;
         return true;
     case SDL_WINDOWEVENT_EXPOSED:
-        out.Kind = TEventKind::Expose;
+        out.Kind = TEventKind::Exposed;
         return true;
     case SDL_WINDOWEVENT_LEAVE:
         out.Kind = TEventKind::MouseLeave;
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         w->Focused = true;
-        out.Kind = TEventKind::FocusIn;
+        out.Kind = TEventKind::FocusGained;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         ReleaseCapture();
         w->Focused = false;
-        out.Kind = TEventKind::FocusOut;
+        out.Kind = TEventKind::FocusLost;
         return true;
     default:
         return false;

@@ -19,7 +19,7 @@ public:
     TSdl2Backend& operator=(const TSdl2Backend&) = delete;
 
     /// Creates a hidden window; throws Exception when SDL cannot create it.
-    int CreateWindow(const TWindowParams& params) override;
+    int OpenWindow(const TWindowParams& params) override;
     /// Destroys the window; its surface is gone with it.
     void DestroyWindow(int window) override;
     /// Maps or unmaps the window.
@@ -41,7 +41,7 @@ public:
     /// Blocks in SDL until a translated event arrives or the timeout passes.
     bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
 
-    /// Watches fd from a thread of its own; WaitEvent returns an event of kind None once the
+    /// Watches fd from a thread of its own; WaitEvent returns an event of kind Wakeup once the
     /// callback has run.
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
     void UnwatchDescriptor(int fd) override;

@@ -1,11 +1,5 @@
 #include <vorn/toolkit/backend/x11/X11Backend.h>
 
-// Xlib's macros take the names of three event kinds: they are named here, before its headers.
-namespace {
-constexpr vorn::TEventKind kExpose = vorn::TEventKind::Expose, kFocusIn = vorn::TEventKind::FocusIn,
-                           kFocusOut = vorn::TEventKind::FocusOut;
-}
-
 #include <vorn/toolkit/backend/x11/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
@@ -162,7 +156,7 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     switch (e.type) {
     case Expose:
         if (e.xexpose.count == 0)
-            Push(Event(kExpose, id));
+            Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {
         // Only the latest size matters: a user dragging the frame sends many.
@@ -228,7 +222,7 @@ void TX11Backend::TImpl::Handle(XEvent& e)
             ReleaseKeys(id, 0);
             Ungrab();
         }
-        Push(Event(e.type == FocusIn ? kFocusIn : kFocusOut, id));
+        Push(Event(e.type == FocusIn ? TEventKind::FocusGained : TEventKind::FocusLost, id));
         break;
     case KeyPress:
     case KeyRelease:
@@ -467,7 +461,7 @@ TX11Backend::~TX11Backend()
         XFreeCursor(m_impl->X.Dpy(), cursor);
 }
 
-int TX11Backend::CreateWindow(const TWindowParams& params)
+int TX11Backend::OpenWindow(const TWindowParams& params)
 {
     auto window = std::make_unique<TX11Window>(m_impl->X, params, m_impl->UseShm);
     const Window id = window->Id();

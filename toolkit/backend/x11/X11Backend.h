@@ -18,7 +18,7 @@ public:
     TX11Backend(const TX11Backend&) = delete;
     TX11Backend& operator=(const TX11Backend&) = delete;
 
-    int CreateWindow(const TWindowParams& params) override;
+    int OpenWindow(const TWindowParams& params) override;
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;
@@ -34,7 +34,7 @@ public:
     void Present(int window, std::span<const TRect> rects) override;
 
     /// Waits on the X connection and the watched descriptors. After watched descriptors were
-    /// served it returns an event of kind None, so the loop paints what they changed.
+    /// served it returns an event of kind Wakeup, so the loop paints what they changed.
     bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
 
     /// A press already holds the server's own grab until its release: a request is made only
