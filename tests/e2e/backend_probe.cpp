@@ -92,6 +92,8 @@ std::string Describe(const TBackendEvent& e)
         return "FocusOut";
     case TEventKind::FrameChanged:
         return "FrameChanged";
+    case TEventKind::ScaleChanged:
+        return "ScaleChanged";
     case TEventKind::Wakeup:
         break;
     }
