@@ -474,6 +474,29 @@ std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& 
     return items;
 }
 
+std::vector<std::string> TProgram::PropertyStrings(TWindowId window, const std::string& name)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> strings;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8) {
+        const std::string_view text(reinterpret_cast<const char*>(data), count);
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = std::min(text.find('\0', from), text.size());
+            strings.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    XFree(data);
+    return strings;
+}
+
 uint32_t TProgram::Pixel(int px, int py)
 {
     const std::vector<uint32_t> one = Pixels(px, py, 1, 1);

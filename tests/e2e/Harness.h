@@ -77,6 +77,8 @@ public:
     TGeometry OuterGeometry(TWindowId window);
     /// A window property of 32-bit items, empty when unset.
     std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
+    /// A window property of strings, each ended by a NUL (WM_CLASS), empty when unset.
+    std::vector<std::string> PropertyStrings(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
     uint32_t Pixel(int x, int y);
     /// The screen's pixels of a rectangle as 0x00RRGGBB, row by row; empty when it is off the screen.

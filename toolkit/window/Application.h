@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -74,6 +75,18 @@ public:
     /// The backend given at construction.
     TBackend& Backend() const { return m_backend; }
 
+    /// The program's name as the desktop knows it, for the windows opened from now on: X11's
+    /// WM_CLASS instance name and a Wayland app id. The executable's file name unless set; a
+    /// program with a desktop entry sets that entry's name.
+    const std::string& AppName() const { return m_appName; }
+    /// Names the program; "" returns to the executable's name.
+    void SetAppName(std::string name);
+    /// The class half of WM_CLASS: the name given to SetAppClass, else AppName with its first letter
+    /// capitalised.
+    std::string AppClass() const;
+    /// Names the program's class; "" returns to the one made from AppName.
+    void SetAppClass(std::string name) { m_appClass = std::move(name); }
+
     /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
     void SetIcon(std::vector<uint32_t> pixels, int size)
     {
@@ -135,6 +148,8 @@ private:
     int m_nextTimerId = 1;
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
+    std::string m_appName;
+    std::string m_appClass;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
 };
