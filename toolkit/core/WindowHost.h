@@ -33,7 +33,8 @@ public:
     /// A control moved, was shown or hidden, or changed parent.
     virtual void GeometryChanged() = 0;
     /// A shown control's bounds are about to change: the next paint cycle repaints the place it
-    /// has now and the place it has then, not the places it passes through on the way.
+    /// has now and the place it has then, and so every place a run of changes passes through (a
+    /// width and then a height set one after the other mark the place between them too).
     virtual void ControlMoving(TControl* control) = 0;
 
     /// A control is going away or can no longer take input: drop the capture and focus it holds.

@@ -208,11 +208,13 @@ int NextTimerId()
 
 void TForm::ControlMoving(TControl* control)
 {
-    // Only the first place counts: it is the one on screen.
+    // Each place it leaves is marked, not only the one on screen: what another control shows
+    // through the places in between must be painted again as well.
+    const TRect was = control->WindowRect();
     for (const TMove& m : m_moved)
-        if (m.Control == control)
+        if (m.Control == control && m.Was == was)
             return;
-    m_moved.push_back({ control, control->WindowRect() });
+    m_moved.push_back({ control, was });
 }
 
 void TForm::AddMoves()
