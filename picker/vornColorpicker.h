@@ -2,12 +2,14 @@
 
 #include <vorn/picker/ColorGrid.h>
 #include <vorn/toolkit/Controls.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TPickerFocus;
@@ -148,3 +150,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

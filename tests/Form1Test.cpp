@@ -100,8 +100,8 @@ TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
         if (!c.late) {
             EXPECT_EQ(state.FirstShownSize, c.client); // already so when first shown: nothing jumps
         }
-        EXPECT_EQ(TSize(state.Width, state.Height), c.client);
-        EXPECT_EQ(TSize(Form1->Width(), Form1->Height()), TSize(700, 725));
+        EXPECT_EQ((TSize { state.Width, state.Height }), c.client);
+        EXPECT_EQ((TSize { Form1->Width(), Form1->Height() }), (TSize { 700, 725 }));
         EXPECT_FALSE(Form1->ScrollBarLayout().Horizontal);
         EXPECT_FALSE(Form1->ScrollBarLayout().Vertical);
     }

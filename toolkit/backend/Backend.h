@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The longest text a paste accepts; a longer one is refused whole.
@@ -150,3 +152,4 @@ public:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Color.h>
 #include <vorn/toolkit/graphics/DrawingTools.h>
 #include <vorn/toolkit/graphics/FillSpan.h>
@@ -13,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
@@ -43,8 +45,12 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     /// Text in the canvas font with the top-left of its line box at (x, y); the background is untouched.
+    /// (<windows.h> has TextOut as a macro: set aside while these are declared.)
+#pragma push_macro("TextOut")
+#undef TextOut
     void TextOut(int x, int y, std::string_view utf8);
     void TextOut(int x, int y, std::u32string_view text);
+#pragma pop_macro("TextOut")
     int TextWidth(std::string_view utf8);
     int TextWidth(std::u32string_view text);
     int TextHeight();
@@ -56,10 +62,22 @@ public:
     void Bind(const TSurface& surface, TPoint origin, const TRect& clip);
     void Unbind();
     /// Moves the origin, keeping the surface and the clip.
-    void SetOrigin(TPoint origin) { m_origin = origin; }
-    bool Bound() const { return m_surface.Pixels != nullptr; }
-    TPoint Origin() const { return m_origin; }
-    const TRect& Clip() const { return m_clip; }
+    void SetOrigin(TPoint origin)
+    {
+        m_origin = origin;
+    }
+    bool Bound() const
+    {
+        return m_surface.Pixels != nullptr;
+    }
+    TPoint Origin() const
+    {
+        return m_origin;
+    }
+    const TRect& Clip() const
+    {
+        return m_clip;
+    }
     void SetClip(const TRect& clip);
 
     /// [x0, x1) x [y0, y1) in canvas coordinates, clipped in 64 bits so no coordinate can overflow.
@@ -72,13 +90,20 @@ public:
 protected:
     /// Called before each drawing call while nothing is bound with Bind: a control's canvas aims
     /// itself here with Target, at the place its control has at that moment.
-    virtual void RequireTarget() { }
+    virtual void RequireTarget()
+    { }
     /// Sets where drawing goes without binding: the next drawing call asks RequireTarget again.
     /// `key` names the circumstances the target was worked out for (0: none); Bind and Unbind clear it.
     void Target(const TSurface& surface, TPoint origin, const TRect& clip, uint64_t key);
-    uint64_t TargetKey() const { return m_targetKey; }
+    uint64_t TargetKey() const
+    {
+        return m_targetKey;
+    }
     /// Whether Bind holds the target (a paint cycle or a test), so RequireTarget is not asked.
-    bool BoundExplicitly() const { return m_explicit; }
+    bool BoundExplicitly() const
+    {
+        return m_explicit;
+    }
 
 private:
     void Ready()
@@ -127,3 +152,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Whether ch is a Unicode scalar value (no surrogate, at most U+10FFFF): the one rule for a
@@ -18,3 +21,4 @@ std::u32string FromUtf8(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -35,7 +35,7 @@ TForm::TForm(TComponent* AOwner)
     SetBounds(205, 28, 320, 240);
     SetColor(clBtnFace);
     if (Application)
-        Application->AddForm(this);
+        Application->RegisterForm(this);
 }
 
 TForm::~TForm()
