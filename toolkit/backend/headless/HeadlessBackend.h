@@ -42,6 +42,7 @@ public:
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
+        bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
     };
 
     /// No windows, an empty queue and clipboard.

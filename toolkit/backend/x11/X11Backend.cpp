@@ -86,7 +86,11 @@ struct TX11Backend::TImpl {
     {
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        UseShm = XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
+        // Asked by name first: the extension's own query prints a line of Xlib's on a server
+        // without it.
+        int opcode = 0, event = 0, error = 0;
+        UseShm = XQueryExtension(X.Dpy(), "MIT-SHM", &opcode, &event, &error)
+            && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
     }
@@ -159,14 +163,20 @@ void TX11Backend::TImpl::Handle(XEvent& e)
             Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {
-        // Only the latest size matters: a user dragging the frame sends many.
-        XEvent next;
-        while (XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
-            e = next;
-        if (w->SizeChanged(e.xconfigure.width, e.xconfigure.height)) {
+        // Only the latest size matters: a user dragging the frame sends many. A configure event
+        // another client sent (the window manager after a move, or anyone at all) tells a
+        // position only: its size is not the server's, and is never taken.
+        std::optional<TSize> size;
+        for (XEvent next = e;;) {
+            if (!next.xconfigure.send_event)
+                size = TSize { next.xconfigure.width, next.xconfigure.height };
+            if (!XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
+                break;
+        }
+        if (size && w->SizeChanged(size->Width, size->Height)) {
             TBackendEvent r = Event(TEventKind::Resize, id);
-            r.Width = e.xconfigure.width;
-            r.Height = e.xconfigure.height;
+            r.Width = w->Size().Width;
+            r.Height = w->Size().Height;
             Push(r);
         }
         break;

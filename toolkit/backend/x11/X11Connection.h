@@ -10,7 +10,7 @@ namespace vorn {
 struct TX11Atoms {
     Atom WmProtocols, WmDeleteWindow, NetWmPing, NetWmName, Utf8String, NetWmIcon, NetWmPid, NetFrameExtents,
         NetRequestFrameExtents, Clipboard, Targets, Incr, Text, TextPlainUtf8, Timestamp, Multiple, Transfer,
-        NetSupportingWmCheck;
+        NetSupportingWmCheck, NetWmIconName;
 };
 
 /// How the screen's pixels are laid out, and whether the 0x00RRGGBB framebuffer can be handed
