@@ -244,15 +244,17 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-TXvfb::TXvfb(int width, int height, int depth)
+TXvfb::TXvfb(int width, int height, int depth, std::vector<std::string> options)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed: " + std::string(std::strerror(errno)));
     const std::string screen
         = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const TArgv argv({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-        "tcp", "-noreset" });
+    std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+        "-nolisten", "tcp", "-noreset" };
+    args.insert(args.end(), options.begin(), options.end());
+    const TArgv argv(std::move(args));
     const TChildEnv env("");
     try {
         m_pid = Spawn(argv, env, "", "", fds[1]);

@@ -19,7 +19,9 @@ using TWindowId = unsigned long; // an X window id
 class TXvfb {
 public:
     /// Starts the server and waits until it accepts clients; throws std::runtime_error otherwise.
-    explicit TXvfb(int width = 1280, int height = 1024, int depth = 24);
+    /// `options` go on its command line, such as "-extension", "MIT-SHM" to turn one off.
+    explicit TXvfb(
+        int width = 1280, int height = 1024, int depth = 24, std::vector<std::string> options = {});
     ~TXvfb();
     TXvfb(const TXvfb&) = delete;
     TXvfb& operator=(const TXvfb&) = delete;

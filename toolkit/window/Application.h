@@ -5,6 +5,7 @@
 #include <vorn/toolkit/window/Form.h>
 #include <vorn/toolkit/window/PostQueue.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -44,7 +45,8 @@ public:
     /// Does nothing; kept so that a classic program's main reads as it always has.
     void Initialize() { }
     /// Creates a form owned by the application. `reference` names the form as soon as its
-    /// construction starts; OnCreate runs once it is built; the first form becomes the main form.
+    /// construction starts; OnCreate runs once it is built, and after it the first form becomes the
+    /// main form.
     template <class T> T& CreateForm(T** reference = nullptr)
     {
         void* memory = ::operator new(sizeof(T));
@@ -59,9 +61,11 @@ public:
                 *reference = nullptr;
             throw;
         }
-        if (!m_mainForm)
-            m_mainForm = form;
+        // A form becomes the main form only once it is built and its OnCreate has run (and it
+        // did not free itself there).
         form->AfterConstruction();
+        if (!m_mainForm && std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end())
+            m_mainForm = form;
         return *form;
     }
 
