@@ -1,5 +1,6 @@
 #include <vorn/toolkit/window/Application.h>
 
+#include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/window/CloseSignals.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@ TApplication::TApplication(TBackend& backend, TClock& clock)
     : TComponent(nullptr)
     , m_backend(backend)
     , m_clock(clock)
+    , m_appName(ExecutableName())
 {
     assert(!Application && "only one application object may exist at a time");
     Application = this;
@@ -25,6 +27,16 @@ TApplication::~TApplication()
     BeforeDestruction();
     DestroyComponents();
     Application = nullptr;
+}
+
+void TApplication::SetAppName(std::string name)
+{
+    m_appName = name.empty() ? ExecutableName() : std::move(name);
+}
+
+std::string TApplication::AppClass() const
+{
+    return m_appClass.empty() ? AppClassOf(m_appName) : m_appClass;
 }
 
 void TApplication::AddForm(TForm* form)

@@ -4,10 +4,12 @@
 #include <vorn/toolkit/window/Clock.h>
 #include <vorn/toolkit/window/Form.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -39,7 +41,8 @@ public:
     /// Does nothing; kept so that a classic program's main reads as it always has.
     void Initialize() { }
     /// Creates a form owned by the application. `reference` names the form as soon as its
-    /// construction starts; OnCreate runs once it is built; the first form becomes the main form.
+    /// construction starts; OnCreate runs once it is built, and after it the first form becomes the
+    /// main form.
     template <class T> T& CreateForm(T** reference = nullptr)
     {
         void* memory = ::operator new(sizeof(T));
@@ -54,9 +57,11 @@ public:
                 *reference = nullptr;
             throw;
         }
-        if (!m_mainForm)
-            m_mainForm = form;
+        // A form becomes the main form only once it is built and its OnCreate has run (and it
+        // did not free itself there).
         form->AfterConstruction();
+        if (!m_mainForm && std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end())
+            m_mainForm = form;
         return *form;
     }
 
@@ -73,6 +78,18 @@ public:
     TForm* MainForm() const { return m_mainForm; }
     /// The backend given at construction.
     TBackend& Backend() const { return m_backend; }
+
+    /// The program's name as the desktop knows it, for the windows opened from now on: X11's
+    /// WM_CLASS instance name and a Wayland app id. The executable's file name unless set; a
+    /// program with a desktop entry sets that entry's name.
+    const std::string& AppName() const { return m_appName; }
+    /// Names the program; "" returns to the executable's name.
+    void SetAppName(std::string name);
+    /// The class half of WM_CLASS: the name given to SetAppClass, else AppName with its first letter
+    /// capitalised.
+    std::string AppClass() const;
+    /// Names the program's class; "" returns to the one made from AppName.
+    void SetAppClass(std::string name) { m_appClass = std::move(name); }
 
     /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
     void SetIcon(std::vector<uint32_t> pixels, int size)
@@ -135,6 +152,8 @@ private:
     int m_nextTimerId = 1;
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
+    std::string m_appName;
+    std::string m_appClass;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
 };
