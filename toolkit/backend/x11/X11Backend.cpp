@@ -155,7 +155,9 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     const Window id = w->Id();
     switch (e.type) {
     case Expose:
-        if (e.xexpose.count == 0)
+        // A whole picture the server drew after exposing the window (the first one after mapping
+        // it, say) has covered it already: presenting it again would send the window twice.
+        if (e.xexpose.count == 0 && w->Framebuffer().WholeSerial() <= e.xexpose.serial)
             Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {

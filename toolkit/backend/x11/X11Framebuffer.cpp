@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorn {
@@ -120,6 +121,8 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
     const TPixelFormat& format = m_x.Format();
     const int bytesPerPixel = format.BitsPerPixel / 8;
     const unsigned long first = NextRequest(m_x.Dpy());
+    if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
+        m_wholeSerial = first;
     for (const TRect& r : clipped) {
         if (!m_shadow.empty()) {
             for (int y = r.Top; y < r.Bottom; ++y)

@@ -33,6 +33,9 @@ public:
     bool AwaitingServer() const { return m_awaiting; }
     void CompletionSeen() { m_awaiting = false; }
     bool UsesShm() const { return m_shm.shmid >= 0; }
+    /// The serial of the first request of the latest present that covered the whole surface
+    /// (0 before any): the server drew it after every event whose serial is below it.
+    unsigned long WholeSerial() const { return m_wholeSerial; }
 
 private:
     void Allocate(int width, int height);
@@ -47,6 +50,7 @@ private:
     int m_capacityWidth = 0, m_capacityHeight = 0;
     TSurface m_surface;
     bool m_awaiting = false;
+    unsigned long m_wholeSerial = 0;
 };
 
 } // namespace vorn
