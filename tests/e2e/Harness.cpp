@@ -310,12 +310,12 @@ std::string StartXvfb(std::vector<std::string> args, pid_t& pid)
 
 }
 
-TXvfb::TXvfb(int width, int height, int depth, const std::vector<std::string>& extraArgs)
+TXvfb::TXvfb(int width, int height, int depth, std::vector<std::string> options)
 {
     const std::string screen
         = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::vector<std::string> args { "Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset" };
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    args.insert(args.end(), options.begin(), options.end());
     const auto range = DisplayRange();
     if (!range) {
         m_display = StartXvfb(args, m_pid);
@@ -531,6 +531,29 @@ std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& 
     }
     XFree(data);
     return items;
+}
+
+std::vector<std::string> TProgram::PropertyStrings(TWindowId window, const std::string& name)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> strings;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8) {
+        const std::string_view text(reinterpret_cast<const char*>(data), count);
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = std::min(text.find('\0', from), text.size());
+            strings.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    XFree(data);
+    return strings;
 }
 
 uint32_t TProgram::Pixel(int px, int py)

@@ -118,6 +118,8 @@ void TForm::OpenWindow()
     const std::vector<uint32_t>& icon = own ? m_icon : Application->Icon();
     params.IconPixels = icon.empty() ? nullptr : icon.data();
     params.IconSize = own ? m_iconSize : Application->IconSize();
+    params.AppName = Application->AppName();
+    params.AppClass = Application->AppClass();
     m_window = backend.OpenWindow(params);
     m_surface = backend.Surface(m_window);
 }
