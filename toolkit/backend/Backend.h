@@ -177,6 +177,14 @@ public:
     virtual void UnwatchDescriptor(int /*fd*/) { }
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
+    /// Where the primary screen lies on the desktop, in pixels: a centred window goes there. On a
+    /// desktop of several monitors it is one of them; a window system that tells no more gives the
+    /// whole of ScreenSize.
+    virtual TRect PrimaryScreen()
+    {
+        const TSize size = ScreenSize();
+        return TRect::FromSize(0, 0, size.Width, size.Height);
+    }
 };
 
 } // namespace vorn

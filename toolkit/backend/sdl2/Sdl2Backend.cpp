@@ -611,10 +611,16 @@ void TSdl2Backend::SetPrimaryText(const std::string& text)
 
 TSize TSdl2Backend::ScreenSize()
 {
+    const TRect primary = PrimaryScreen();
+    return { primary.Width(), primary.Height() };
+}
+
+TRect TSdl2Backend::PrimaryScreen()
+{
     SDL_Rect bounds {};
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
         return {};
-    return { bounds.w, bounds.h };
+    return TRect::FromSize(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 } // namespace vorn

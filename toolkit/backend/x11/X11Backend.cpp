@@ -3,6 +3,7 @@
 #include <vorn/toolkit/backend/x11/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
+#include <vorn/toolkit/backend/x11/X11Monitors.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
 #include <vorn/toolkit/base/SysUtils.h>
@@ -80,6 +81,7 @@ struct TX11Backend::TImpl {
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
+    std::optional<TRect> Primary; // the primary monitor, asked once, at the first window centred
     TShiftState ButtonsHeld = 0; // as the latest pointer event read showed them
     // As the latest pointer event handed to the layer showed them: a capture asked for while
     // handling a press is covered by the server's grab from that press, even when its release
@@ -687,6 +689,14 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+TRect TX11Backend::PrimaryScreen()
+{
+    TImpl& s = *m_impl;
+    if (!s.Primary)
+        s.Primary = PrimaryMonitor(QueryMonitors(s.X.Dpy(), s.X.Root()), ScreenSize());
+    return *s.Primary;
 }
 
 TSize TX11Backend::ScreenSize()
