@@ -356,6 +356,16 @@ TEST_F(NativeProbe, DeadKeyThenLetterTypesTheComposedCharacter)
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "Text U+00E9") << Joined(lines);
 }
 
+// The picture presented right after mapping the window is drawn after the map's exposure: that
+// exposure asks for nothing more, so the window is sent once at start.
+TEST_F(NativeProbe, FirstPictureAnswersTheExposureOfTheMap)
+{
+    probe.Key("x");
+    const std::vector<std::string> lines = probe.ReadUntil("KeyDown");
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l == "Expose"; }))
+        << Joined(lines);
+}
+
 // Descriptors watched through the backend are served from its loop, which then wakes.
 TEST_F(NativeProbe, WatchedDescriptorIsServedFromTheLoop)
 {

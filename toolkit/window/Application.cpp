@@ -15,6 +15,7 @@ TApplication::TApplication(TBackend& backend, TClock& clock)
     : TComponent(nullptr)
     , m_backend(backend)
     , m_clock(clock)
+    , m_posted(backend)
     , m_appName(ExecutableName())
 {
     assert(!Application && "only one application object may exist at a time");
@@ -118,6 +119,7 @@ void TApplication::ProcessMessages()
     TBackendEvent event;
     while (m_backend.WaitEvent(event, 0))
         Dispatch(event);
+    RunPosted();
     FireDueTimers();
     PaintAll();
     if (std::exchange(m_roundBusy, false) && !m_observers.empty())
@@ -148,6 +150,19 @@ void TApplication::PaintAll()
     for (size_t i = 0; i < m_forms.size(); ++i) {
         try {
             m_forms[i]->PaintUpdateRegion();
+        } catch (const std::exception& e) {
+            if (OnException)
+                OnException(e);
+        }
+    }
+}
+
+void TApplication::RunPosted()
+{
+    for (const std::function<void()>& call : m_posted.Take()) {
+        m_roundBusy = true;
+        try {
+            call();
         } catch (const std::exception& e) {
             if (OnException)
                 OnException(e);

@@ -4,6 +4,7 @@
 #include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/window/Clock.h>
 #include <vorn/toolkit/window/Form.h>
+#include <vorn/toolkit/window/PostQueue.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,9 @@ public:
 /// deletes them when it goes), runs the message loop that hands each backend event to its form,
 /// paints every form's update region whenever the queue is empty, and keeps the timers. While it
 /// exists the global `Application` points at it.
+///
+/// Everything here and in the forms and controls belongs to the thread that made the application
+/// (the UI thread), Post alone excepted.
 class TApplication : public TComponent {
 public:
     /// Takes the backend every window of the program is opened with, and the clock the timers
@@ -70,8 +74,23 @@ public:
     /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
     /// Meanwhile a hang-up, interrupt or terminate signal closes the main form as its close box does.
     void Run();
-    /// Dispatches every pending event, fires due timers and paints, without waiting.
+    /// Dispatches every pending event, runs what was posted, fires due timers and paints, without
+    /// waiting. A host with a loop of its own calls it from there instead of Run (after showing its
+    /// main form), until Terminated().
     void ProcessMessages();
+    /// The one call any thread may make: runs `call` on the UI thread, from the loop, soon (posts
+    /// run in the order they came, and the loop is woken if it waits). The loop paints what it
+    /// changed. The application must outlive the threads that post; calls still queued when it goes
+    /// are dropped unrun. An exception from one goes to OnException.
+    void Post(std::function<void()> call) { m_posted.Post(std::move(call)); }
+    /// Calls `ready` from the loop whenever `fd` (a host's socket, pipe...) becomes readable, and
+    /// paints what it changed; `ready` may unwatch it. False when the backend cannot watch descriptors.
+    bool WatchDescriptor(int fd, std::function<void()> ready)
+    {
+        return m_backend.WatchDescriptor(fd, std::move(ready));
+    }
+    /// Stops watching `fd`, which may then be closed; one not watched is ignored.
+    void UnwatchDescriptor(int fd) { m_backend.UnwatchDescriptor(fd); }
     /// Ends Run once the current event is handled.
     void Terminate() { m_terminated = true; }
     /// Whether Terminate was called (closing the main form calls it).
@@ -142,11 +161,13 @@ private:
     void CloseMainForm();
     void PaintAll();
     void FireDueTimers();
+    void RunPosted();
     int MillisecondsToNextTimer() const;
     template <class F> void Notify(F call);
 
     TBackend& m_backend;
     TClock& m_clock;
+    TPostQueue m_posted; // after the forms are gone, before the backend: its destructor unwatches
     TForm* m_mainForm = nullptr;
     bool m_terminated = false;
     std::vector<TForm*> m_forms;

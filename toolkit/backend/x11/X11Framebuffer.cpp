@@ -4,9 +4,17 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorn {
+
+namespace {
+
+// Up to this much a present is copied into the requests rather than read from shared memory.
+constexpr size_t kCopiedBytes = 256 * 1024;
+
+}
 
 TX11Framebuffer::TX11Framebuffer(TX11Connection& x, bool useShm)
     : m_x(x)
@@ -120,6 +128,16 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
     const TPixelFormat& format = m_x.Format();
     const int bytesPerPixel = format.BitsPerPixel / 8;
     const unsigned long first = NextRequest(m_x.Dpy());
+    if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
+        m_wholeSerial = first;
+    // Small pictures (a click's) travel in the requests, as a plain image's do: they are copied
+    // on sending, so nothing waits for the server to have read them and no completion event wakes
+    // the program. Large ones are read by the server from shared memory.
+    size_t bytes = 0;
+    for (const TRect& r : clipped)
+        bytes += static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height())
+            * static_cast<size_t>(bytesPerPixel);
+    const bool shared = m_shm.shmid >= 0 && bytes > kCopiedBytes;
     for (const TRect& r : clipped) {
         if (!m_shadow.empty()) {
             for (int y = r.Top; y < r.Bottom; ++y)
@@ -129,7 +147,7 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
                         + static_cast<ptrdiff_t>(r.Left) * bytesPerPixel);
         }
         const auto w = static_cast<unsigned>(r.Width()), h = static_cast<unsigned>(r.Height());
-        if (m_shm.shmid >= 0) {
+        if (shared) {
             // One completion for the lot, on the last: the server handles the puts in order.
             const bool last = &r == &clipped.back();
             XShmPutImage(m_x.Dpy(), window, gc, m_image, r.Left, r.Top, r.Left, r.Top, w, h, last);
@@ -138,7 +156,8 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
         }
     }
     m_x.PicturesSent(first);
-    m_awaiting = m_shm.shmid >= 0;
+    m_awaiting = shared;
+    m_sharedSerial = NextRequest(m_x.Dpy()) - 1;
     XFlush(m_x.Dpy());
 }
 
