@@ -168,7 +168,7 @@ TEST_F(BadInput, WindowLargerThanTheBoundIsDrawnUpToItAndSaidOnce)
         backend.Resize(window, huge.Width, huge.Height);
         app->ProcessMessages();
         EXPECT_EQ(backend.ClientSize(window),
-            TSize(std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide)));
+            (TSize { std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide) }));
     }
     backend.Resize(window, 700, 725);
     app->ProcessMessages();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Calls handed over from any thread to the loop's: Post queues one and wakes the loop through
@@ -35,3 +37,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
