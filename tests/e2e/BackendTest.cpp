@@ -199,6 +199,40 @@ TEST_P(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
     }
 }
 
+// Each modifier reaches the key event, and Shift the typed text too. Ctrl with a letter is a
+// shortcut: the letter arrives as a key only (the layer makes Ctrl+A to Ctrl+Z its control
+// character); with Alt the text still comes, for the layer to judge.
+TEST_P(ProbeWindow, ModifiersReachTheKeyAndTheText)
+{
+    struct Case {
+        const char* name; // X's keysym name, after the modifiers held around it
+        int key;
+        const char* shift;
+        const char* text; // the Text line, or "" for none
+    };
+    const Case cases[] = {
+        { "shift+a", 65, "shift", "Text U+0041" },
+        { "a", 65, "-", "Text U+0061" },
+        { "ctrl+a", 65, "ctrl", "" },
+        { "ctrl+z", 90, "ctrl", "" },
+        { "alt+a", 65, "alt", "Text U+0061" },
+        { "ctrl+shift+z", 90, "shift+ctrl", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe.Key(c.name);
+        const std::string key = "key=" + std::to_string(c.key) + " ";
+        const std::vector<std::string> lines = probe.ReadUntil("KeyUp " + key);
+        const std::string down = "KeyDown " + key + "shift=" + c.shift + " repeat=0";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), down), lines.end()) << Joined(lines);
+        std::vector<std::string> texts;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(texts),
+            [](const std::string& l) { return l.starts_with("Text"); });
+        EXPECT_EQ(texts, *c.text ? std::vector<std::string> { c.text } : std::vector<std::string> {})
+            << Joined(lines);
+    }
+}
+
 // A held key repeats as presses marked as repeats, each with its text, and goes up once.
 TEST_P(ProbeWindow, HeldKeyRepeatsWithItsText)
 {
