@@ -1,19 +1,11 @@
 #include <vorn/picker/ColorText.h>
 
+#include <charconv>
+#include <system_error>
+
 namespace vorn {
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsBlank(char c)
 {
@@ -29,18 +21,15 @@ std::string_view Trimmed(std::string_view text, bool (*blank)(char))
     return text;
 }
 
-/// The value of 1 to `longest` hex digits, the whole of `digits`.
-std::optional<uint32_t> HexValue(std::string_view digits, size_t longest)
+/// The value of the whole of `digits`, 1 to `longest` of them in base 16 or 10 (no sign, no prefix).
+std::optional<uint32_t> Number(std::string_view digits, size_t longest, int base = 16)
 {
+    uint32_t value = 0;
     if (digits.empty() || digits.size() > longest)
         return std::nullopt;
-    uint32_t value = 0;
-    for (const char c : digits) {
-        const int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        value = value << 4 | static_cast<uint32_t>(d);
-    }
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error != std::errc {} || end != digits.data() + digits.size())
+        return std::nullopt;
     return value;
 }
 
@@ -53,7 +42,7 @@ std::optional<int32_t> SixDigits(std::string_view digits)
 {
     if (digits.size() != 6)
         return std::nullopt;
-    const auto value = HexValue(digits, 6);
+    const auto value = Number(digits, 6);
     return value ? std::optional(FromRRGGBB(*value)) : std::nullopt;
 }
 
@@ -70,17 +59,10 @@ std::optional<int32_t> Functional(std::string_view inside)
         if (end == std::string_view::npos)
             return std::nullopt;
         const std::string_view number = Trimmed(inside.substr(0, end), IsSpaceOrTab);
-        if (number.empty() || number.size() > 3)
+        const auto value = Number(number, 3, 10);
+        if (!value || *value > 255)
             return std::nullopt;
-        uint32_t value = 0;
-        for (const char c : number) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            value = value * 10 + static_cast<uint32_t>(c - '0');
-        }
-        if (value > 255)
-            return std::nullopt;
-        channels[n] = value;
+        channels[n] = *value;
         inside.remove_prefix(n < 2 ? end + 1 : end);
     }
     return static_cast<int32_t>(channels[0] | channels[1] << 8 | channels[2] << 16);
@@ -91,7 +73,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view lower)
     if (text.size() < lower.size())
         return false;
     for (size_t i = 0; i < lower.size(); ++i)
-        if ((text[i] | 0x20) != lower[i])
+        if (text[i] != lower[i] && !(lower[i] >= 'a' && lower[i] <= 'z' && text[i] == lower[i] - 0x20))
             return false;
     return true;
 }
@@ -106,7 +88,7 @@ std::optional<int32_t> ParseColorText(std::string_view text)
     if (text.front() == '#') {
         const std::string_view digits = text.substr(1);
         if (digits.size() == 3) {
-            const auto value = HexValue(digits, 3);
+            const auto value = Number(digits, 3);
             if (!value)
                 return std::nullopt;
             const uint32_t r = *value >> 8, g = *value >> 4 & 0xF, b = *value & 0xF;
@@ -115,7 +97,7 @@ std::optional<int32_t> ParseColorText(std::string_view text)
         return SixDigits(digits);
     }
     if (text.front() == '$') {
-        const auto value = HexValue(text.substr(1), 6);
+        const auto value = Number(text.substr(1), 6);
         return value ? std::optional(static_cast<int32_t>(*value)) : std::nullopt;
     }
     if (text.size() == 8 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))

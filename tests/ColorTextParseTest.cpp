@@ -64,6 +64,8 @@ const TParseCase kParseCases[] = {
     { "rgb(1, 2, 3) x", std::nullopt },
     { "rgba(1, 2, 3, 4)", std::nullopt },
     { "red", std::nullopt },
+    { "rgb\b1, 2, 3)", std::nullopt }, // only letters fold: '\b' | 0x20 is '('
+    { "\x12GB(1, 2, 3)", std::nullopt },
 };
 
 TEST(ParseColorText, AcceptsTheCommonFormsAndRefusesNearMisses)
