@@ -69,6 +69,23 @@ TEST(Form1Placement, CentringIsRaisedToZeroOnASmallScreen)
     EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Top, (800 - 725) / 2);
 }
 
+// A desktop of two 1280-wide monitors spans 2560 pixels: the window is centred on the primary
+// one, never across the seam between them.
+TEST(Form1Placement, CentredOnThePrimaryMonitor)
+{
+    for (const TRect primary : { TRect::FromSize(0, 0, 1280, 1024), TRect::FromSize(1280, 0, 1280, 1024) }) {
+        SCOPED_TRACE(primary.Left);
+        THeadlessBackend backend;
+        backend.SetScreenSize({ 2560, 1024 });
+        backend.SetPrimaryScreen(primary);
+        TApplication app(backend);
+        app.CreateForm(&Form1);
+        Form1->Show();
+        EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Left, primary.Left + (1280 - 700) / 2);
+        EXPECT_EQ(backend.WindowState(Form1->WindowId()).Params.Top, (1024 - 725) / 2);
+    }
+}
+
 TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
 {
     struct Case {

@@ -15,7 +15,9 @@ namespace e2e {
 
 using TWindowId = unsigned long; // an X window id
 
-/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID.
+/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID. The server
+/// picks the display number itself, unless VORN_TEST_DISPLAYS names a range ("300-309") that
+/// several runs on one machine share out: then only numbers in it are used.
 class TXvfb {
 public:
     /// Starts the server and waits until it accepts clients; throws std::runtime_error otherwise.

@@ -104,9 +104,10 @@ void TForm::OpenWindow()
 {
     TBackend& backend = Backend();
     if (m_position == TPosition::poScreenCenter) {
-        const TSize screen = backend.ScreenSize();
-        SetBounds(std::max(0, (screen.Width - Width()) / 2), std::max(0, (screen.Height - Height()) / 2),
-            Width(), Height());
+        // On the primary monitor: the desktop of several spans them all, and its middle is a seam.
+        const TRect screen = backend.PrimaryScreen();
+        SetBounds(screen.Left + std::max(0, (screen.Width() - Width()) / 2),
+            screen.Top + std::max(0, (screen.Height() - Height()) / 2), Width(), Height());
     }
     TWindowParams params;
     params.Title = Caption();

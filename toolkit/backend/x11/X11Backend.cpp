@@ -3,6 +3,7 @@
 #include <vorn/toolkit/backend/x11/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
+#include <vorn/toolkit/backend/x11/X11Monitors.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
 #include <vorn/toolkit/base/SysUtils.h>
@@ -80,6 +81,7 @@ struct TX11Backend::TImpl {
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
+    std::optional<TRect> Primary; // the primary monitor, asked once, at the first window centred
     TShiftState ButtonsHeld = 0; // as the latest pointer event read showed them
     // As the latest pointer event handed to the layer showed them: a capture asked for while
     // handling a press is covered by the server's grab from that press, even when its release
@@ -90,7 +92,11 @@ struct TX11Backend::TImpl {
     {
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        UseShm = XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
+        // Asked by name first: the extension's own query prints a line of Xlib's on a server
+        // without it.
+        int opcode = 0, event = 0, error = 0;
+        UseShm = XQueryExtension(X.Dpy(), "MIT-SHM", &opcode, &event, &error)
+            && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
     }
@@ -165,14 +171,20 @@ void TX11Backend::TImpl::Handle(XEvent& e)
             Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {
-        // Only the latest size matters: a user dragging the frame sends many.
-        XEvent next;
-        while (XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
-            e = next;
-        if (w->SizeChanged(e.xconfigure.width, e.xconfigure.height)) {
+        // Only the latest size matters: a user dragging the frame sends many. A configure event
+        // another client sent (the window manager after a move, or anyone at all) tells a
+        // position only: its size is not the server's, and is never taken.
+        std::optional<TSize> size;
+        for (XEvent next = e;;) {
+            if (!next.xconfigure.send_event)
+                size = TSize { next.xconfigure.width, next.xconfigure.height };
+            if (!XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
+                break;
+        }
+        if (size && w->SizeChanged(size->Width, size->Height)) {
             TBackendEvent r = Event(TEventKind::Resize, id);
-            r.Width = e.xconfigure.width;
-            r.Height = e.xconfigure.height;
+            r.Width = w->Size().Width;
+            r.Height = w->Size().Height;
             Push(r);
         }
         break;
@@ -677,6 +689,14 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+TRect TX11Backend::PrimaryScreen()
+{
+    TImpl& s = *m_impl;
+    if (!s.Primary)
+        s.Primary = PrimaryMonitor(QueryMonitors(s.X.Dpy(), s.X.Root()), ScreenSize());
+    return *s.Primary;
 }
 
 TSize TX11Backend::ScreenSize()
