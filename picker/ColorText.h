@@ -4,8 +4,6 @@
 
 // Colours as people paste them. Standard library only, like the grid model.
 
-#include <vorn/toolkit/base/Export.h>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>

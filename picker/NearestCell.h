@@ -7,7 +7,6 @@
 // the lowest index wins. Standard library only, like the grid model.
 
 #include <vorn/picker/ColorGrid.h>
-#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <span>
