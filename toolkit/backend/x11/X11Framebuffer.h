@@ -35,7 +35,13 @@ public:
     {
         return m_awaiting && LastKnownRequestProcessed(m_x.Dpy()) < m_sharedSerial;
     }
-    void CompletionSeen() { m_awaiting = false; }
+    /// The server finished the put of request `serial`: the pixels are free once that is the last
+    /// put (the completion of an earlier one can arrive after a later put was sent).
+    void CompletionSeen(unsigned long serial)
+    {
+        if (serial >= m_sharedSerial)
+            m_awaiting = false;
+    }
     bool UsesShm() const { return m_shm.shmid >= 0; }
     /// The serial of the first request of the latest present that covered the whole surface
     /// (0 before any): the server drew it after every event whose serial is below it.
