@@ -54,16 +54,18 @@ TEST(NativePresent, TheFramebufferComesBackOnlyOnceTheServerReadIt)
         vorn::TSurface surface = backend.Surface(window);
         const vorn::TRect whole { 0, 0, surface.Width, surface.Height };
         backend.Present(window, { &whole, 1 });
+        // A wait that may block attaches the shared memory once a picture is out; the server is
+        // done with that picture afterwards.
         vorn::TBackendEvent event;
-        while (backend.WaitEvent(event, 0)) { } // the server is done with that one
+        while (backend.WaitEvent(event, 1)) { }
         XGrabServer(other);
         XSync(other, False);
-        backend.Present(window, { &whole, 1 }); // waits at the server until the grab ends
         std::thread ungrab([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kGrabMs));
             XUngrabServer(other);
             XFlush(other);
         });
+        backend.Present(window, { &whole, 1 }); // waits at the server until the grab ends
         const double start = NowMs();
         c.drawAgain();
         const double waited = NowMs() - start;
