@@ -157,7 +157,7 @@ void TX11Backend::TImpl::Handle(XEvent& e)
         return;
     if (e.type == ShmCompletionType) {
         if (TX11Window* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable))
-            w->Framebuffer().CompletionSeen();
+            w->Framebuffer().CompletionSeen(e.xany.serial);
         return;
     }
     TX11Window* w = FindX(e.xany.window);
@@ -450,7 +450,7 @@ void TX11Backend::TImpl::SettlePresents()
         if (left <= 0) {
             XSync(X.Dpy(), False); // handled in order: every put before it is done
             for (const auto& [id, w] : Windows)
-                w->Framebuffer().CompletionSeen();
+                w->Framebuffer().CompletionSeen(LastKnownRequestProcessed(X.Dpy()));
             break;
         }
         PumpOnce(static_cast<int>(left));
