@@ -22,6 +22,8 @@ int main()
         TApplication application(*backend);
         TAccessibility accessibility(application); // starts only after the first frame, and only when wanted
         Application->Initialize();
+        Application->SetAppName("vorncolorpicker"); // its desktop entry's name, whatever the file is called
+        Application->SetAppClass("vornColorPicker");
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);
         Application->Run();

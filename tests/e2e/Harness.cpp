@@ -244,15 +244,17 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-TXvfb::TXvfb(int width, int height, int depth)
+TXvfb::TXvfb(int width, int height, int depth, std::vector<std::string> options)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed: " + std::string(std::strerror(errno)));
     const std::string screen
         = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const TArgv argv({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-        "tcp", "-noreset" });
+    std::vector<std::string> args { "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+        "-nolisten", "tcp", "-noreset" };
+    args.insert(args.end(), options.begin(), options.end());
+    const TArgv argv(std::move(args));
     const TChildEnv env("");
     try {
         m_pid = Spawn(argv, env, "", "", fds[1]);
@@ -472,6 +474,29 @@ std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& 
     }
     XFree(data);
     return items;
+}
+
+std::vector<std::string> TProgram::PropertyStrings(TWindowId window, const std::string& name)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> strings;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8) {
+        const std::string_view text(reinterpret_cast<const char*>(data), count);
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = std::min(text.find('\0', from), text.size());
+            strings.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    XFree(data);
+    return strings;
 }
 
 uint32_t TProgram::Pixel(int px, int py)

@@ -515,7 +515,7 @@ bool TAtSpiAdapter::WriteProperty(
         if (name == "ToolkitName")
             return variant("s", [&](TDBusWriter& v) { v.String("vorn"); });
         if (name == "Version")
-            return variant("s", [&](TDBusWriter& v) { v.String("1.0"); });
+            return variant("s", [&](TDBusWriter& v) { v.String(VORN_VERSION); });
         if (name == "AtspiVersion")
             return variant("s", [&](TDBusWriter& v) { v.String("2.1"); });
         if (name == "Id")

@@ -27,6 +27,11 @@ struct TWindowParams {
     bool Resizable = true;
     const uint32_t* IconPixels = nullptr; // IconSize x IconSize, 0xAARRGGBB, row after row
     int IconSize = 0; // the form picks the size of 32, 64 or 128 that suits the window's scale
+    // Who the window belongs to, as the desktop groups windows and finds their desktop entry: on
+    // X11 the two halves of WM_CLASS, on Wayland the app id (AppName). Empty: the executable's
+    // name, and that name capitalised for the class (toolkit/base/AppName.h).
+    std::string AppName;
+    std::string AppClass;
 };
 
 enum class TEventKind : uint8_t {

@@ -284,4 +284,29 @@ std::vector<TRect> THeadlessBackend::PresentedRects(int window) const
     return all;
 }
 
+std::vector<TRect> THeadlessBackend::TakePresented(int window)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return {};
+    std::vector<TRect> all;
+    for (const auto& call : it->second.Presented)
+        all.insert(all.end(), call.begin(), call.end());
+    it->second.Presented.clear();
+    // The whole window is often presented after a smaller part of it: one copy serves both.
+    std::vector<TRect> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto covers = [&](size_t j) {
+            return j != i && all[j].Contains(all[i])
+                && (all[j] != all[i] || j < i); // of equal ones, the first stays
+        };
+        bool covered = false;
+        for (size_t j = 0; j < all.size() && !covered; ++j)
+            covered = covers(j);
+        if (!covered)
+            kept.push_back(all[i]);
+    }
+    return kept;
+}
+
 } // namespace vorn

@@ -28,6 +28,11 @@ template <class T> struct TCacheLineAllocator {
 /// injected, so TApplication::Run returns once they are all handled; ProcessMessages handles them
 /// step by step. The screen is 1280 x 1024 and windows have no frame unless a test says otherwise.
 /// Sizes and input are in device pixels; the scale is a parameter (VORN_SCALE does not reach it).
+///
+/// It also serves a host that owns the window itself (a game or a GL program drawing its own
+/// frame): the host's loop passes its pointer, key and text events to the input calls below,
+/// runs TApplication::ProcessMessages, and copies what TakePresented names from Surface() to its
+/// screen; the pixels are 0x00RRGGBB (XRGB8888).
 class THeadlessBackend : public TBackend {
 public:
     /// What the backend knows of one window.
@@ -120,6 +125,9 @@ public:
     std::vector<TRect> PresentedRects(int window) const;
     /// Forgets the rectangles presented so far.
     void ClearPresented(int window) { m_windows.at(window).Presented.clear(); }
+    /// The rectangles of the framebuffer that changed since the last call, to copy to the host's
+    /// screen, and forgets them; one lying inside another is left out. Empty for an unknown window.
+    std::vector<TRect> TakePresented(int window);
     /// The window that captures the mouse, 0 for none.
     int CaptureWindow() const { return m_capture; }
     /// Whether a window of this id exists (was created and not destroyed).

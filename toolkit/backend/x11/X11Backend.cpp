@@ -29,6 +29,9 @@ namespace {
 // A window manager that has not told the frame it will draw by then is taken to draw none yet.
 constexpr int kFrameAnswerMs = 200;
 
+// A loop that never waits still looks at the watched descriptors this often.
+constexpr int kPollEveryMs = 10;
+
 // A put the server has not confirmed by then is confirmed with a round trip instead.
 constexpr int kCompletionWaitMs = 100;
 
@@ -71,6 +74,7 @@ struct TX11Backend::TImpl {
     std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
     int ShmCompletionType = -1;
+    TClock::time_point LastPoll; // of every descriptor
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
     std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
     Window KeysWindow = 0;
@@ -155,7 +159,9 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     const Window id = w->Id();
     switch (e.type) {
     case Expose:
-        if (e.xexpose.count == 0)
+        // A whole picture the server drew after exposing the window (the first one after mapping
+        // it, say) has covered it already: presenting it again would send the window twice.
+        if (e.xexpose.count == 0 && w->Framebuffer().WholeSerial() <= e.xexpose.serial)
             Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {
@@ -362,7 +368,11 @@ bool TX11Backend::TImpl::Drain()
 {
     Display* d = X.Dpy();
     bool any = false;
-    while (XEventsQueued(d, QueuedAfterFlush) > 0) {
+    // The socket is read once; what Xlib holds then is handled, and what a handler reads on the
+    // way (a reply it waits for) as well. Reading again for every event would cost a system call each.
+    if (XEventsQueued(d, QueuedAlready) == 0)
+        XEventsQueued(d, QueuedAfterFlush);
+    while (XEventsQueued(d, QueuedAlready) > 0) {
         XEvent e;
         XNextEvent(d, &e);
         Handle(e);
@@ -379,6 +389,8 @@ int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
             fds.push_back({ fd, POLLIN, 0 });
     }
     const int n = poll(fds.data(), fds.size(), timeoutMs);
+    if (everything)
+        LastPoll = TClock::now();
     if (n <= 0 || !everything)
         return n;
     std::vector<int> ready;
@@ -560,9 +572,18 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     TImpl& s = *m_impl;
     const auto end = TClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
+        if (!s.Queue.empty())
+            break; // handed out in order, whatever the server has sent since
         s.Drain();
         if (!s.Queue.empty())
             break;
+        // Nothing came, and the socket was read just now: a look without waiting would only
+        // cost a system call. Watched descriptors are served at the next wait, or here once a
+        // while when the loop never waits (timers due all the time).
+        if (timeoutMs == 0 && TClock::now() - s.LastPoll < std::chrono::milliseconds(kPollEveryMs)) {
+            s.SettlePresents();
+            return false;
+        }
         int wait = -1;
         if (timeoutMs >= 0)
             wait = static_cast<int>(std::max<long>(

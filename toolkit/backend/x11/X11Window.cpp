@@ -1,5 +1,6 @@
 #include <vorn/toolkit/backend/x11/X11Window.h>
 
+#include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
@@ -44,13 +45,15 @@ TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useS
     SetSizeHints(m_width, m_height);
     Atom protocols[] = { a.WmDeleteWindow, a.NetWmPing };
     XSetWMProtocols(d, m_window, protocols, 2);
-    XClassHint cls { const_cast<char*>("vorncolorpicker"), const_cast<char*>("vornColorPicker") };
+    std::string name = params.AppName.empty() ? ExecutableName() : params.AppName;
+    std::string cls = params.AppClass.empty() ? AppClassOf(name) : params.AppClass;
+    XClassHint classHint { name.data(), cls.data() };
     XWMHints hints {};
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(d, m_window, &hints);
-    XSetClassHint(d, m_window, &cls);
+    XSetClassHint(d, m_window, &classHint);
     // The PID means something only with the machine's name beside it.
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) {
