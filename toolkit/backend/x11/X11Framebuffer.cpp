@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -62,6 +63,12 @@ void TX11Framebuffer::Allocate(int width, int height)
         if (m_shm.shmid >= 0) {
             void* at = shmat(m_shm.shmid, nullptr, 0);
             m_shm.shmaddr = at == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(at);
+#ifdef MADV_POPULATE_WRITE
+            // The whole picture is drawn at once: its pages in one call rather than a fault each,
+            // which at twice the density is thousands of them (ignored where the kernel cannot).
+            if (m_shm.shmaddr)
+                madvise(m_shm.shmaddr, static_cast<size_t>(m_image->bytes_per_line) * h, MADV_POPULATE_WRITE);
+#endif
             m_shm.readOnly = False;
             const bool refused = !m_shm.shmaddr || m_x.Refused([&] { XShmAttach(d, &m_shm); });
             // Marked for removal now: it goes when both sides have let go, even if we crash.
