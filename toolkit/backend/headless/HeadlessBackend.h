@@ -1,14 +1,17 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Allocates on cache-line boundaries, as a window system's framebuffer is (page-aligned shared
@@ -49,6 +52,7 @@ public:
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
         double Scale = 1.0; ///< device pixels per logical pixel
+        bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
     };
 
     /// No windows, an empty queue and clipboard; windows open at `scale` (at least 1).
@@ -83,6 +87,10 @@ public:
     // application next handles events.
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
+    /// The primary screen's place on the desktop, for a desktop of several monitors; the whole of
+    /// ScreenSize until set.
+    TRect PrimaryScreen() override { return m_primaryScreen.value_or(TBackend::PrimaryScreen()); }
+    void SetPrimaryScreen(TRect area) { m_primaryScreen = area; }
     /// Frame widths this backend reports for every window, shown or not (none by default, like X
     /// without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
@@ -150,6 +158,7 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
+    std::optional<TRect> m_primaryScreen;
     TRect m_frame;
     double m_scale = 1.0;
     int m_nextId = 1;
@@ -158,3 +167,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -49,6 +49,8 @@ struct TWindowState {
     // Device pixels per unit of SDL's window coordinates: its drawable size over its window size,
     // above 1 where the window system scales (Wayland), 1 on X11.
     double Pixels = 1.0;
+    bool ToldBound = false; // said once that the window is larger than the layer draws
+    TRect Frame; // the last frame widths that a screen could hold
 };
 
 double PixelsPerPoint(SDL_Window* window)
@@ -287,8 +289,10 @@ int TSdl2Backend::OpenWindow(const TWindowParams& params)
         }
     }
     const int id = static_cast<int>(SDL_GetWindowID(window));
-    m_impl->Windows[id] = TWindowState { window };
-    m_impl->Windows[id].Pixels = pixels;
+    TWindowState state;
+    state.Window = window;
+    state.Pixels = pixels;
+    m_impl->Windows[id] = state;
     return id;
 }
 
@@ -330,12 +334,15 @@ TRect TSdl2Backend::FrameExtents(int window)
         if (const TRect asked = X11FrameExtents::Request(state->Window, kAnswerMs); asked != TRect {})
             return asked;
     } else if (const auto known = X11FrameExtents::Read(state->Window)) {
-        return *known;
+        return state->Frame = *known;
     }
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(state->Window, &top, &left, &bottom, &right) != 0)
         return {};
-    return { left, top, right, bottom };
+    // SDL reads the same property without a bound: widths past the screen are not a frame.
+    if (PlausibleFrame(left, top, right, bottom, ScreenSize()))
+        state->Frame = { left, top, right, bottom };
+    return state->Frame;
 }
 
 void TSdl2Backend::SetClientSize(int window, int width, int height)
@@ -549,8 +556,16 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         }
         if (e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
             return false;
+        // SDL believes any configure event, and would make a surface of any size: the size handed
+        // on is the server's, bounded, and SDL is set to it before anyone asks for the surface.
+        const TSize told { e.data1, e.data2 };
+        const TSize real = X11FrameExtents::ServerSize(w->Window).value_or(told);
+        const TSize size = BoundClientSize(real.Width, real.Height, w->ToldBound);
+        if (size != told)
+            SDL_SetWindowSize(w->Window, size.Width, size.Height);
         out.Kind = TEventKind::Resize;
-        SDL_GetWindowSizeInPixels(w->Window, &out.Width, &out.Height);
+        out.Width = ToDevice(size.Width, pixels);
+        out.Height = ToDevice(size.Height, pixels);
         return true;
     }
     case SDL_WINDOWEVENT_EXPOSED:
@@ -642,10 +657,16 @@ void TSdl2Backend::SetPrimaryText(const std::string& text)
 
 TSize TSdl2Backend::ScreenSize()
 {
+    const TRect primary = PrimaryScreen();
+    return { primary.Width(), primary.Height() };
+}
+
+TRect TSdl2Backend::PrimaryScreen()
+{
     SDL_Rect bounds {};
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
         return {};
-    return { bounds.w, bounds.h };
+    return TRect::FromSize(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 } // namespace vorn
