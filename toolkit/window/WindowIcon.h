@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A window's icon: side x side pixels 0xAARRGGBB, row after row.
@@ -18,3 +21,4 @@ struct TIcon {
 TIcon IconForScale(const std::vector<uint32_t>& pixels, int side, double scale);
 
 } // namespace vorn
+VORN_EXPORTS_END
