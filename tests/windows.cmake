@@ -36,10 +36,12 @@ set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix
   ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" TIMEOUT 300)
 
 # The program under Wine on Xvfb with openbox, compared with the headless snapshot.
+find_program(XCLIP xclip REQUIRED)
+find_program(VORN_WINESERVER wineserver REQUIRED)
 add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
 target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
-target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINE_PREFIX="${wine_prefix}"
-  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>")
+target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
+  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
 add_dependencies(wine_e2e_tests windows_build snapshot)
 add_test(NAME windows_program COMMAND wine_e2e_tests)
 set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600 LABELS e2e)

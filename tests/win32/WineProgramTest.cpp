@@ -59,7 +59,18 @@ protected:
     {
         return program.WaitForPixel(client.X + x, client.Y + y, rgb, 5000);
     }
-    void ClickAt(const int (&point)[2]) { program.Click(client.X + point[0], client.Y + point[1]); }
+    // Paced as a person types: Wine reads X's keyboard state per key, and keys that come faster
+    // than its desktop process follows the focus land before it.
+    void ClickAt(const int (&point)[2])
+    {
+        program.Click(client.X + point[0], client.Y + point[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    void Key(const std::string& name)
+    {
+        program.Key(name);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
 
     // The headless picture of the same client size after the same actions.
     TPngPixels Headless(std::vector<std::string> actions)
@@ -105,11 +116,20 @@ protected:
 
     std::string ReadClipboard()
     {
-        TProgram reader(xvfb.Display(), "/usr/bin/env", { "xclip", "-selection", "clipboard", "-o" });
+        TProgram reader(xvfb.Display(), XCLIP_PATH, { "-selection", "clipboard", "-o" });
         reader.WaitExit(5000);
         return reader.Stdout();
     }
 
+    // Wine's desktop process, which bridges the clipboard, serves the display it started on: each
+    // test ends the prefix's processes from the test before, so one starts on this test's display.
+    struct TFreshPrefix {
+        TFreshPrefix()
+        {
+            TProgram kill("", WINESERVER_PATH, { "-k" }, { "WINEPREFIX=" WINE_PREFIX });
+            kill.WaitExit(10000);
+        }
+    } fresh;
     TXvfb xvfb;
     TWindowManager manager { xvfb.Display() };
     TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE },
@@ -148,14 +168,15 @@ TEST_F(WineProgram, ClickedCellsShowInTheSwatch)
 // its key preview) applies it: a bevel of 7.
 TEST_F(WineProgram, TabTypeAndReturnSetTheBevel)
 {
-    program.Key("Tab");
-    program.Type("7");
-    program.Key("Return");
-    ASSERT_TRUE(WaitFor(kPickerLeft + 654, kPickerTop + 94, kBlack));
-    EXPECT_EQ(At(kPickerLeft + 6, kPickerTop + 6), kWhite) << "seven bevel rings";
-    EXPECT_EQ(At(kPickerLeft + 7, kPickerTop + 7), kBlack);
+    Key("Tab");
+    Key("7");
+    Key("Return");
+    // 655 x 95 with seven bevel rings.
+    EXPECT_TRUE(WaitFor(kPickerLeft + 648, kPickerTop + 94, kBlack));
+    EXPECT_EQ(At(kPickerLeft + 655, kPickerTop), kFace);
+    EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
     // Escape in an edit changes nothing.
-    program.Key("Escape");
+    Key("Escape");
     EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
 }
 
@@ -166,14 +187,15 @@ TEST_F(WineProgram, PasteFromXclipAndCopyReadBackByXclip)
         xvfb.Display(), "/bin/sh", { "-c", "printf '$0000FF' | xclip -selection clipboard -loops 3" });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ClickAt(kEdit2);
-    program.Key("ctrl+a");
-    program.Key("ctrl+v");
-    program.Key("Return");
-    EXPECT_TRUE(WaitFor(kPickerLeft + 1, kPickerTop + 1, 0x0000FF)) << "the pasted colour lights the bevel";
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Key("Return");
+    // $BBGGRR: red.
+    EXPECT_TRUE(WaitFor(kPickerLeft + 1, kPickerTop + 1, 0xFF0000)) << "the pasted colour lights the bevel";
 
     ClickAt(kEdit1);
-    program.Key("ctrl+a");
-    program.Key("ctrl+c");
+    Key("ctrl+a");
+    Key("ctrl+c");
     std::string copied;
     for (const double end = NowMs() + 5000; copied != "4" && NowMs() < end;) {
         copied = ReadClipboard();
@@ -197,7 +219,7 @@ TEST_F(WineProgram, WmCloseEndsWithStatusZero)
     EXPECT_EQ(program.WaitExit(10000), 0);
 }
 
-// Wine turns SIGINT into the console's Ctrl+C event.
+// Wine turns SIGINT into the console's Ctrl+C event (the program is a console program).
 TEST_F(WineProgram, CtrlCEndsWithStatusZero)
 {
     kill(program.Pid(), SIGINT);

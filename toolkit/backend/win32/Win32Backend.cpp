@@ -191,10 +191,11 @@ struct TWin32Backend::TImpl {
         const LONG right = std::min<LONG>(r.right, w.Width), bottom = std::min<LONG>(r.bottom, w.Height);
         if (right <= left || bottom <= top)
             return;
-        // The whole framebuffer is handed over and the rectangle picked from it: a top-down
-        // bitmap's source coordinates count from its top-left.
+        // The whole framebuffer is handed over and the rectangle picked from it. The source's y
+        // counts from the bitmap's lower-left corner even when its rows are stored top-down.
         SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left), static_cast<DWORD>(bottom - top),
-            left, top, 0, static_cast<UINT>(w.Height), w.Pixels.data(), &w.Info, DIB_RGB_COLORS);
+            left, w.Height - bottom, 0, static_cast<UINT>(w.Height), w.Pixels.data(), &w.Info,
+            DIB_RGB_COLORS);
     }
 
     TBackendEvent MouseEvent(TEventKind kind, int id, LPARAM lParam, WPARAM wParam) const
