@@ -50,3 +50,9 @@ set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix TI
 # what the icon writer makes of the program's pixels now.
 add_test(NAME windows_icon_current COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
   sh $<TARGET_FILE:write_icon> ${CMAKE_CURRENT_BINARY_DIR}/vorncolorpicker.ico ${PROJECT_SOURCE_DIR}/demo/vorncolorpicker.ico)
+
+# The ZIP of the Windows program: the .exe and its licence at its top.
+add_test(NAME windows_zip
+  COMMAND sh -c "cd \"$1\" && \"$2\" -G ZIP >/dev/null && \"$3\" -E tar tf vorncolorpicker-$4-windows-x64.zip"
+  sh ${windows_build} ${CMAKE_CPACK_COMMAND} ${CMAKE_COMMAND} ${PROJECT_VERSION})
+set_tests_properties(windows_zip PROPERTIES PASS_REGULAR_EXPRESSION "^(LICENSE.txt\nvorncolorpicker.exe|vorncolorpicker.exe\nLICENSE.txt)\n$")
