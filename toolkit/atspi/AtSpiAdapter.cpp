@@ -633,7 +633,7 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
         const std::string text = node->Text.value_or("");
         signal(kEventObject, "TextChanged", "delete", 0, change.Index, "s",
             [](TDBusWriter& v) { v.String(""); });
-        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(FromUtf8(text).size()), "s",
+        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(Utf8Length(text)), "s",
             [&](TDBusWriter& v) { v.String(text); });
         break;
     }

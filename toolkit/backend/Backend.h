@@ -1,20 +1,52 @@
 #pragma once
 
 #include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Diagnostic.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The longest text a paste accepts; a longer one is refused whole.
 inline constexpr size_t kMaxClipboardBytes = size_t { 16 } << 20;
+
+/// The longest side of a client area a backend hands to the layer, in pixels (a framebuffer of
+/// 256 MiB at most). A window system that reports a longer one, for a window stretched across a
+/// wall of screens, is taken at this: the part beyond stays undrawn.
+inline constexpr int kMaxClientSide = 8192;
+
+/// Whether frame widths are ones a window manager could draw around a window on a screen of this
+/// size: any client of a window system may announce them, and only these are taken.
+constexpr bool PlausibleFrame(long left, long top, long right, long bottom, TSize screen)
+{
+    const auto within = [](long value, long limit) { return value >= 0 && value <= limit; };
+    return within(left, screen.Width) && within(right, screen.Width) && within(top, screen.Height)
+        && within(bottom, screen.Height);
+}
+
+/// The client size a backend hands on for one its window system reported: each side from 1 to
+/// kMaxClientSide. The first time a window's size is cut down, one line on stderr says so (`told`
+/// remembers it for that window).
+inline TSize BoundClientSize(int width, int height, bool& told)
+{
+    const TSize bounded { std::clamp(width, 1, kMaxClientSide), std::clamp(height, 1, kMaxClientSide) };
+    if ((width > kMaxClientSide || height > kMaxClientSide) && !std::exchange(told, true))
+        Diagnose("a window of " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels is drawn at " + std::to_string(bounded.Width) + " x " + std::to_string(bounded.Height)
+            + " only");
+    return bounded;
+}
 
 /// What a new window looks like. Sizes are of the client area in device pixels (the form asks
 /// WindowScale(0) first); the position is of its top-left.
@@ -147,6 +179,15 @@ public:
     virtual void UnwatchDescriptor(int /*fd*/) { }
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
+    /// Where the primary screen lies on the desktop, in pixels: a centred window goes there. On a
+    /// desktop of several monitors it is one of them; a window system that tells no more gives the
+    /// whole of ScreenSize.
+    virtual TRect PrimaryScreen()
+    {
+        const TSize size = ScreenSize();
+        return TRect::FromSize(0, 0, size.Width, size.Height);
+    }
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

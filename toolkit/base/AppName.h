@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The running program's file name, without its folder, as it was started (argv[0]); the
@@ -15,3 +18,4 @@ std::string ExecutableName();
 std::string AppClassOf(std::string_view name);
 
 } // namespace vorn
+VORN_EXPORTS_END

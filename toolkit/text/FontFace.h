@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/text/CoverageMask.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One font face at one pixel size, found by family name and rasterised with anti-aliasing.
@@ -50,3 +52,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -35,7 +35,7 @@ TForm::TForm(TComponent* AOwner)
     SetBounds(205, 28, 320, 240);
     SetColor(clBtnFace);
     if (Application)
-        Application->AddForm(this);
+        Application->RegisterForm(this);
 }
 
 TForm::~TForm()
@@ -104,9 +104,10 @@ void TForm::OpenWindow()
 {
     TBackend& backend = Backend();
     if (m_position == TPosition::poScreenCenter) {
-        const TSize screen = backend.ScreenSize();
-        SetBounds(std::max(0, (screen.Width - Width()) / 2), std::max(0, (screen.Height - Height()) / 2),
-            Width(), Height());
+        // On the primary monitor: the desktop of several spans them all, and its middle is a seam.
+        const TRect screen = backend.PrimaryScreen();
+        SetBounds(screen.Left + std::max(0, (screen.Width() - Width()) / 2),
+            screen.Top + std::max(0, (screen.Height() - Height()) / 2), Width(), Height());
     }
     TWindowParams params;
     params.Title = Caption();
@@ -383,9 +384,15 @@ void TForm::HandleEvent(const TBackendEvent& event)
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     }
-    case TEventKind::Exposed:
-        AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
+    case TEventKind::Exposed: {
+        // A repaint of the whole window already waiting presents it all: sending the old
+        // picture first would send the window twice.
+        const TRect whole { 0, 0, ClientWidth(), ClientHeight() };
+        const auto& pending = m_updateRegion.Rects();
+        if (std::find(pending.begin(), pending.end(), whole) == pending.end())
+            AddPresent(whole);
         break;
+    }
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;

@@ -66,8 +66,9 @@ void THeadlessBackend::SetClientSize(int window, int width, int height)
 {
     // The window system resizes at once and tells the program with an event, as for a user's resize.
     Window& w = m_windows.at(window);
-    w.Width = std::max(1, width);
-    w.Height = std::max(1, height);
+    const TSize size = BoundClientSize(width, height, w.ToldBound);
+    w.Width = size.Width;
+    w.Height = size.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
     Resize(window, w.Width, w.Height);
 }
@@ -161,8 +162,9 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
             continue;
         if (event.Kind == TEventKind::Resize) {
             // The window system resizes the framebuffer before telling the program.
-            event.Width = std::max(1, event.Width);
-            event.Height = std::max(1, event.Height);
+            const TSize size = BoundClientSize(event.Width, event.Height, w->ToldBound);
+            event.Width = size.Width;
+            event.Height = size.Height;
             if (w->Width != event.Width || w->Height != event.Height) {
                 w->Width = event.Width;
                 w->Height = event.Height;

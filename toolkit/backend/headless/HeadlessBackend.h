@@ -1,14 +1,17 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Allocates on cache-line boundaries, as a window system's framebuffer is (page-aligned shared
@@ -47,6 +50,7 @@ public:
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
+        bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
     };
 
     /// No windows, an empty queue and clipboard.
@@ -80,6 +84,10 @@ public:
     // application next handles events.
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
+    /// The primary screen's place on the desktop, for a desktop of several monitors; the whole of
+    /// ScreenSize until set.
+    TRect PrimaryScreen() override { return m_primaryScreen.value_or(TBackend::PrimaryScreen()); }
+    void SetPrimaryScreen(TRect area) { m_primaryScreen = area; }
     /// Frame widths this backend reports for every window, shown or not (none by default, like X
     /// without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
@@ -145,6 +153,7 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
+    std::optional<TRect> m_primaryScreen;
     TRect m_frame;
     int m_nextId = 1;
     int m_capture = 0;
@@ -152,3 +161,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

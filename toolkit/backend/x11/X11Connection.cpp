@@ -126,7 +126,7 @@ TX11Connection::TX11Connection()
     static const char* const names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME",
         "UTF8_STRING", "_NET_WM_ICON", "_NET_WM_PID", "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
         "CLIPBOARD", "TARGETS", "INCR", "TEXT", "text/plain;charset=utf-8", "TIMESTAMP", "MULTIPLE",
-        "_VORN_TRANSFER", "_NET_SUPPORTING_WM_CHECK" };
+        "_VORN_TRANSFER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_ICON_NAME" };
     constexpr int n = sizeof names / sizeof names[0];
     static_assert(n * sizeof(Atom) == sizeof(TX11Atoms));
     Atom atoms[n];

@@ -12,7 +12,7 @@ namespace vorn {
 struct TX11Atoms {
     Atom WmProtocols, WmDeleteWindow, NetWmPing, NetWmName, Utf8String, NetWmIcon, NetWmPid, NetFrameExtents,
         NetRequestFrameExtents, Clipboard, Targets, Incr, Text, TextPlainUtf8, Timestamp, Multiple, Transfer,
-        NetSupportingWmCheck;
+        NetSupportingWmCheck, NetWmIconName;
 };
 
 /// One connection to the X server, with the visual the windows use and the atoms. Opening
