@@ -19,7 +19,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 PROGRAM = None
@@ -294,6 +294,21 @@ class AccessibilityTest(unittest.TestCase):
             (a for a in children(desktop) if name_of(a) == name), None))
         type(self).window = wait_for("its window", lambda: self.app.childCount and self.app.getChildAtIndex(0))
         self.assertEqual(self.window.name, "vornColorPicker")
+
+    def test_9_switch_is_not_taken_from_others(self):
+        # Any client of the session may broadcast on the service's path; only the service's word counts.
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        off = {"IsEnabled": GLib.Variant("b", False), "ScreenReaderEnabled": GLib.Variant("b", False)}
+        session.emit_signal(None, "/org/a11y/bus", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                            GLib.Variant("(sa{sv}as)", ("org.a11y.Status", off, [])))
+        session.flush_sync(None)
+        desktop = pyatspi.Registry.getDesktop(0)
+        name = os.path.basename(PROGRAM)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:  # nothing to await: the application must merely stay
+            pump()
+            self.assertTrue(any(name_of(a) == name for a in children(desktop)), "switched off by a stranger")
+            time.sleep(0.05)
 
 
 if __name__ == "__main__":

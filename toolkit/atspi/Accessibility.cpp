@@ -27,6 +27,12 @@ DBusMessage* BusCall(const TDBusLibrary& dbus, const char* iface, const char* me
     return call;
 }
 
+std::string SenderOf(const TDBusLibrary& dbus, DBusMessage* message)
+{
+    const char* sender = dbus.dbus_message_get_sender(message);
+    return sender ? sender : "";
+}
+
 std::string ProgramName()
 {
     const char* name = program_invocation_short_name;
@@ -81,7 +87,9 @@ void TAccessibility::QueryStatus()
             return;
         // No answer: the service is not running, so nothing is enabled.
         m_isEnabled = m_screenReaderEnabled = false;
+        m_busOwner.clear();
         if (reply) {
+            m_busOwner = SenderOf(m_session->Library(), reply);
             TDBusReader r(m_session->Library(), reply);
             if (auto all = r.Enter())
                 ReadSettings(*all);
@@ -96,9 +104,10 @@ bool TAccessibility::StatusSignal(DBusMessage* message)
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {
         TDBusReader r(dbus, message);
         const auto name = r.String(), before = r.String(), after = r.String();
-        if (name != kBusName)
+        if (name != kBusName || SenderOf(dbus, message) != "org.freedesktop.DBus")
             return false;
-        if (after && !after->empty()) {
+        m_busOwner = after.value_or("");
+        if (!m_busOwner.empty()) {
             QueryStatus(); // the service (re)started: its setting may be anything
         } else {
             ++m_generation;
@@ -109,7 +118,8 @@ bool TAccessibility::StatusSignal(DBusMessage* message)
     }
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus.Properties", "PropertiesChanged")) {
         TDBusReader r(dbus, message);
-        if (r.String() != kStatus)
+        // Anyone may broadcast a signal: only the service's own say about its setting counts.
+        if (r.String() != kStatus || m_busOwner.empty() || SenderOf(dbus, message) != m_busOwner)
             return false;
         if (auto changed = r.Enter())
             ReadSettings(*changed);

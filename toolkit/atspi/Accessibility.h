@@ -40,6 +40,7 @@ private:
     TApplication& m_application;
     std::unique_ptr<TDBusConnection> m_session;
     std::unique_ptr<TAtSpiAdapter> m_adapter;
+    std::string m_busOwner; // the unique name that owns the accessibility service, "" when none
     bool m_isEnabled = false;
     bool m_screenReaderEnabled = false;
     bool m_starting = false; // the accessibility bus's address was asked for

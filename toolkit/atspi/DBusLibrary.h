@@ -21,6 +21,10 @@ struct TDBusLibrary {
     X(dbus_connection_read_write)                                                                            \
     X(dbus_connection_dispatch)                                                                              \
     X(dbus_connection_flush)                                                                                 \
+    X(dbus_connection_get_outgoing_size)                                                                     \
+    X(dbus_connection_has_messages_to_send)                                                                  \
+    X(dbus_connection_get_dispatch_status)                                                                   \
+    X(dbus_connection_send_with_reply_and_block)                                                             \
     X(dbus_connection_send)                                                                                  \
     X(dbus_connection_send_with_reply)                                                                       \
     X(dbus_connection_add_filter)                                                                            \
@@ -40,6 +44,7 @@ struct TDBusLibrary {
     X(dbus_message_get_path)                                                                                 \
     X(dbus_message_get_interface)                                                                            \
     X(dbus_message_get_member)                                                                               \
+    X(dbus_message_get_sender)                                                                               \
     X(dbus_message_get_no_reply)                                                                             \
     X(dbus_message_set_auto_start)                                                                           \
     X(dbus_message_is_signal)                                                                                \

@@ -121,6 +121,11 @@ public:
     virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }
     /// Stops watching `fd`; one not watched is ignored.
     virtual void UnwatchDescriptor(int /*fd*/) { }
+    /// As WatchDescriptor, for `fd` becoming writable: a writer that must not block the loop
+    /// waits so for room. Independent of the watch for reading; false when not supported.
+    virtual bool WatchWritable(int /*fd*/, std::function<void()> /*ready*/) { return false; }
+    /// Stops watching `fd` for room to write; one not watched is ignored.
+    virtual void UnwatchWritable(int /*fd*/) { }
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
 };

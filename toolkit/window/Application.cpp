@@ -103,9 +103,15 @@ void TApplication::CloseMainForm()
 
 void TApplication::ProcessMessages()
 {
+    // A descriptor that is always ready (a busy bus) is served twice at most per round, so that
+    // timers and painting come round as often as input does.
     TBackendEvent event;
-    while (m_backend.WaitEvent(event, 0))
+    int wakeups = 0;
+    while (m_backend.WaitEvent(event, 0)) {
         Dispatch(event);
+        if (event.Kind == TEventKind::Wakeup && ++wakeups == 2)
+            break;
+    }
     FireDueTimers();
     PaintAll();
     if (std::exchange(m_roundBusy, false) && !m_observers.empty())

@@ -63,7 +63,8 @@ public:
     /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
     /// Meanwhile a hang-up, interrupt or terminate signal closes the main form as its close box does.
     void Run();
-    /// Dispatches every pending event, fires due timers and paints, without waiting.
+    /// Dispatches every pending event (watched descriptors served twice at most), fires due timers
+    /// and paints, without waiting.
     void ProcessMessages();
     /// Ends Run once the current event is handled.
     void Terminate() { m_terminated = true; }

@@ -98,19 +98,30 @@ bool THeadlessBackend::WatchDescriptor(int fd, std::function<void()> ready)
     return true;
 }
 
+bool THeadlessBackend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_writable[fd] = std::move(ready);
+    return true;
+}
+
 bool THeadlessBackend::ServeReadyDescriptors()
 {
-    if (m_watched.empty())
+    if (m_watched.empty() && m_writable.empty())
         return false;
     std::vector<pollfd> fds;
     for (const auto& [fd, ready] : m_watched)
         fds.push_back({ fd, POLLIN, 0 });
+    for (const auto& [fd, ready] : m_writable)
+        fds.push_back({ fd, POLLOUT, 0 });
     if (poll(fds.data(), fds.size(), 0) <= 0)
         return false;
     bool served = false;
     for (const pollfd& p : fds) {
-        const auto it = m_watched.find(p.fd);
-        if (!p.revents || it == m_watched.end())
+        auto& watched = p.events == POLLOUT ? m_writable : m_watched;
+        const auto it = watched.find(p.fd);
+        if (!p.revents || it == watched.end())
             continue;
         const auto ready = it->second; // a copy: ready may unwatch itself
         ready();
@@ -121,10 +132,8 @@ bool THeadlessBackend::ServeReadyDescriptors()
 
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
 {
-    if (ServeReadyDescriptors()) {
-        event = TBackendEvent {};
-        return true;
-    }
+    // Window events first, as a window system's queue is read before its descriptors are polled:
+    // a busy descriptor cannot keep input waiting.
     while (!m_queue.empty()) {
         event = std::move(m_queue.front());
         m_queue.pop_front();
@@ -141,6 +150,10 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
                 w->Pixels.assign(static_cast<size_t>(w->Width) * static_cast<size_t>(w->Height), 0);
             }
         }
+        return true;
+    }
+    if (ServeReadyDescriptors()) {
+        event = TBackendEvent {};
         return true;
     }
     return false;

@@ -67,6 +67,7 @@ struct TX11Backend::TImpl {
     std::map<Window, std::unique_ptr<TX11Window>> Windows;
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
     std::map<int, std::function<void()>> Watched;
+    std::map<int, std::function<void()>> WatchedWritable;
     std::map<TCursor, Cursor> Cursors; // made at their first use
     std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
@@ -377,17 +378,20 @@ int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
     if (everything) {
         for (const auto& [fd, ready] : Watched)
             fds.push_back({ fd, POLLIN, 0 });
+        for (const auto& [fd, ready] : WatchedWritable)
+            fds.push_back({ fd, POLLOUT, 0 });
     }
     const int n = poll(fds.data(), fds.size(), timeoutMs);
     if (n <= 0 || !everything)
         return n;
-    std::vector<int> ready;
+    std::vector<pollfd> ready;
     for (size_t i = 1; i < fds.size(); ++i)
         if (fds[i].revents)
-            ready.push_back(fds[i].fd);
-    for (const int fd : ready) {
-        const auto it = Watched.find(fd);
-        if (it == Watched.end())
+            ready.push_back(fds[i]);
+    for (const pollfd& p : ready) {
+        auto& watched = p.events == POLLOUT ? WatchedWritable : Watched;
+        const auto it = watched.find(p.fd);
+        if (it == watched.end())
             continue; // unwatched by an earlier callback
         const std::function<void()> call = it->second; // a copy: the callback may unwatch itself
         call();
@@ -656,6 +660,19 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+bool TX11Backend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_impl->WatchedWritable[fd] = std::move(ready);
+    return true;
+}
+
+void TX11Backend::UnwatchWritable(int fd)
+{
+    m_impl->WatchedWritable.erase(fd);
 }
 
 TSize TX11Backend::ScreenSize()
