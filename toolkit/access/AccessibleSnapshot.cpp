@@ -1,7 +1,5 @@
 #include <vorn/toolkit/access/AccessibleSnapshot.h>
 
-#include <vorn/toolkit/text/Utf8.h>
-
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -12,7 +10,33 @@ namespace {
 
 const std::vector<uint32_t> kNoChildren;
 
+bool Continuation(std::string_view text, size_t at)
+{
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
 } // namespace
+
+TAccessibleChange TextChange(uint32_t id, std::string_view before, std::string_view after)
+{
+    size_t prefix = static_cast<size_t>(
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+    // Whole characters only: a shared lead byte does not make a shared character.
+    while (prefix > 0 && (Continuation(before, prefix) || Continuation(after, prefix)))
+        --prefix;
+    size_t suffix = 0;
+    const size_t most = std::min(before.size(), after.size()) - prefix;
+    while (suffix < most && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && Continuation(before, before.size() - suffix))
+        --suffix;
+    TAccessibleChange change { TAccessibleChange::TKind::Text, id };
+    change.Index = static_cast<int>(std::count_if(before.begin(), before.begin() + static_cast<long>(prefix),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    change.Removed = std::string(before.substr(prefix, before.size() - suffix - prefix));
+    change.Inserted = std::string(after.substr(prefix, after.size() - suffix - prefix));
+    return change;
+}
 
 uint32_t TAccessibleSnapshot::Enter(
     const TAccessibleNode& node, uint32_t parent, int index, TEntries& into, std::map<TKey, uint32_t>& ids)
@@ -88,8 +112,7 @@ void TAccessibleSnapshot::Compare(
     if (was.Description != is.Description)
         out.push_back({ K::Description, id });
     if (was.Text != is.Text)
-        out.push_back({ K::Text, id, TAccessibleState::Count, false, 0,
-            static_cast<int>(FromUtf8(was.Text.value_or("")).size()) });
+        out.push_back(TextChange(id, was.Text.value_or(""), is.Text.value_or("")));
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });
     for (unsigned s = 0; s < static_cast<unsigned>(TAccessibleState::Count); ++s) {

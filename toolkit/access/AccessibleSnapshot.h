@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,10 +20,17 @@ struct TAccessibleChange {
     TAccessibleState State = TAccessibleState::Count; ///< State: which one
     bool On = false; ///< State: its new value
     uint32_t Child = 0; ///< ChildAdded, ChildRemoved: the child
-    /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: the old
-    /// text's length in code points.
+    /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: where
+    /// the change starts, in code points.
     int Index = 0;
+    /// Text: what went at Index and what came there instead (UTF-8); what stayed is not told.
+    std::string Removed {};
+    std::string Inserted {};
 };
+
+/// The part of `after` that differs from `before`, as a change of kind Text: the first and last
+/// code points both share are left out, so an edit of one character tells that character alone.
+TAccessibleChange TextChange(uint32_t id, std::string_view before, std::string_view after);
 
 /// The current tree with a stable id for every node: a node keeps its id from one snapshot to the
 /// next as long as it stands for the same thing (same source and part). Update compares the new

@@ -629,12 +629,13 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
         break;
     }
     case K::Text: {
-        // The whole text is reported replaced: a single line is short, and this is always right.
-        const std::string text = node->Text.value_or("");
-        signal(kEventObject, "TextChanged", "delete", 0, change.Index, "s",
-            [](TDBusWriter& v) { v.String(""); });
-        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(FromUtf8(text).size()), "s",
-            [&](TDBusWriter& v) { v.String(text); });
+        const auto told = [&](const char* detail, const std::string& part) {
+            if (!part.empty())
+                signal(kEventObject, "TextChanged", detail, change.Index,
+                    static_cast<int>(FromUtf8(part).size()), "s", [&](TDBusWriter& v) { v.String(part); });
+        };
+        told("delete", change.Removed);
+        told("insert", change.Inserted);
         break;
     }
     case K::Focus:
