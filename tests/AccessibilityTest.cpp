@@ -278,3 +278,24 @@ TEST_F(AccessibilityTest, ATypedCharacterIsTheWholeTextChange)
     EXPECT_EQ(text->Removed, "");
     EXPECT_EQ(text->Inserted, "y");
 }
+
+// "own palette" renames every cell: one event for the picker, or a reader drowns in 511 of them.
+TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(Tree());
+    Form1->CheckBox3->SetChecked(true);
+    app->ProcessMessages();
+    const auto changes = snapshot.Update(Tree());
+    const auto count = [&](K kind) {
+        return std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == kind; });
+    };
+    EXPECT_EQ(count(K::Name), 0);
+    ASSERT_EQ(count(K::VisibleData), 1);
+    EXPECT_EQ(
+        std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.Kind == K::VisibleData; })
+            ->Id,
+        snapshot.IdOf(Picker));
+    EXPECT_EQ(count(K::State), 1); // the check box's checked
+}

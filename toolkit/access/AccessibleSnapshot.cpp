@@ -87,6 +87,7 @@ std::vector<TAccessibleChange> TAccessibleSnapshot::Update(TAccessibleNode root)
         if (const auto before = previous.find(id); before != previous.end())
             Compare(id, before->second, m_entries.at(id), changes);
     DropInherited(changes);
+    GatherRenames(changes);
     if (m_focused != kNone && m_focused != wasFocused)
         changes.push_back({ TAccessibleChange::TKind::Focus, m_focused });
     return changes;
@@ -113,6 +114,10 @@ void TAccessibleSnapshot::Compare(
         out.push_back({ K::Description, id });
     if (was.Text != is.Text)
         out.push_back(TextChange(id, was.Text.value_or(""), is.Text.value_or("")));
+    if (is.Text && was.Caret != is.Caret)
+        out.push_back({ K::Caret, id, TAccessibleState::Count, false, 0, is.Caret });
+    if (is.Text && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
+        out.push_back({ K::Selection, id });
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });
     for (unsigned s = 0; s < static_cast<unsigned>(TAccessibleState::Count); ++s) {
@@ -139,6 +144,30 @@ void TAccessibleSnapshot::DropInherited(std::vector<TAccessibleChange>& changes)
     std::erase_if(changes, [&](const TAccessibleChange& c) {
         return inherited(c) && told.count({ Parent(c.Id), c.Kind, c.State }) != 0;
     });
+}
+
+// A table whose cells all take other names (another palette) would send one event a cell, and a
+// reader asks about each: beyond a few, the parent tells that its contents changed, once.
+void TAccessibleSnapshot::GatherRenames(std::vector<TAccessibleChange>& changes) const
+{
+    using K = TAccessibleChange::TKind;
+    constexpr int kMostRenames = 8;
+    const auto renamed
+        = [](const TAccessibleChange& c) { return c.Kind == K::Name || c.Kind == K::Description; };
+    std::map<uint32_t, int> count;
+    for (const TAccessibleChange& c : changes)
+        if (renamed(c))
+            ++count[Parent(c.Id)];
+    std::set<uint32_t> gathered;
+    for (const auto& [parent, n] : count)
+        if (n > kMostRenames && parent != kNone)
+            gathered.insert(parent);
+    if (gathered.empty())
+        return;
+    std::erase_if(
+        changes, [&](const TAccessibleChange& c) { return renamed(c) && gathered.count(Parent(c.Id)); });
+    for (const uint32_t parent : gathered)
+        changes.push_back({ K::VisibleData, parent });
 }
 
 const TAccessibleNode* TAccessibleSnapshot::Node(uint32_t id) const

@@ -14,14 +14,26 @@ namespace vorn {
 
 /// One change between two snapshots, as assistive technology is told of it.
 struct TAccessibleChange {
-    enum class TKind : uint8_t { State, Bounds, ChildAdded, ChildRemoved, Name, Description, Text, Focus };
+    enum class TKind : uint8_t {
+        State,
+        Bounds,
+        ChildAdded,
+        ChildRemoved,
+        Name,
+        Description,
+        Text,
+        Caret,
+        Selection,
+        Focus,
+        VisibleData, ///< many children renamed at once: told of the parent alone
+    };
     TKind Kind;
     uint32_t Id; ///< the node that changed
     TAccessibleState State = TAccessibleState::Count; ///< State: which one
     bool On = false; ///< State: its new value
     uint32_t Child = 0; ///< ChildAdded, ChildRemoved: the child
     /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: where
-    /// the change starts, in code points.
+    /// the change starts, in code points; Caret: the new caret.
     int Index = 0;
     /// Text: what went at Index and what came there instead (UTF-8); what stayed is not told.
     std::string Removed {};
@@ -69,6 +81,7 @@ private:
     uint32_t Enter(const TAccessibleNode& node, uint32_t parent, int index, TEntries& into,
         std::map<TKey, uint32_t>& ids);
     void DropInherited(std::vector<TAccessibleChange>& changes) const;
+    void GatherRenames(std::vector<TAccessibleChange>& changes) const;
     static void Compare(
         uint32_t id, const TEntry& before, const TEntry& after, std::vector<TAccessibleChange>& out);
 

@@ -49,7 +49,14 @@ TAccessibility::TAccessibility(TApplication& application)
 
 TAccessibility::~TAccessibility()
 {
+    StopService();
     m_application.RemoveObserver(this);
+}
+
+void TAccessibility::StopService()
+{
+    m_application.KeyListener = nullptr;
+    m_adapter.reset();
 }
 
 void TAccessibility::FirstFrame()
@@ -150,7 +157,7 @@ void TAccessibility::Apply()
     const bool wanted = m_isEnabled || m_screenReaderEnabled;
     if (!wanted) {
         m_starting = false;
-        m_adapter.reset();
+        StopService();
         return;
     }
     if (!m_adapter && !m_starting)
@@ -181,6 +188,7 @@ void TAccessibility::StartService()
             for (TForm* form : m_application.Forms())
                 form->FlushImmediateDrawing();
         };
+        m_application.KeyListener = [this](const TBackendEvent& key) { return m_adapter->NotifyKey(key); };
     });
 }
 
@@ -188,7 +196,7 @@ void TAccessibility::RoundDone()
 {
     // The accessibility bus's own connection may not be freed from inside its handlers.
     if (std::exchange(m_lost, false))
-        m_adapter.reset();
+        StopService();
     if (m_adapter)
         m_adapter->Refresh();
 }

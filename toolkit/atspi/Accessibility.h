@@ -36,6 +36,7 @@ private:
     void ReadSettings(TDBusReader& properties);
     void Apply();
     void StartService();
+    void StopService();
 
     TApplication& m_application;
     std::unique_ptr<TDBusConnection> m_session;

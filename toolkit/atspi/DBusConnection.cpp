@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <utility>
 
 namespace vorn {
@@ -139,17 +140,35 @@ DBusMessage* TDBusConnection::CallAndWait(DBusMessage* message, int timeoutMs)
 {
     if (!message)
         return nullptr;
-    DBusMessage* reply = nullptr;
-    if (m_dbus.dbus_connection_get_outgoing_size(m_connection) < kMaxOutgoingBytes) {
-        DBusError error;
-        m_dbus.dbus_error_init(&error);
-        reply = m_dbus.dbus_connection_send_with_reply_and_block(m_connection, message, timeoutMs, &error);
-        m_dbus.dbus_error_free(&error);
-    } else {
+    DBusPendingCall* pending = nullptr;
+    const bool sent = m_dbus.dbus_connection_get_outgoing_size(m_connection) < kMaxOutgoingBytes
+        && m_dbus.dbus_connection_send_with_reply(m_connection, message, &pending, timeoutMs) && pending;
+    if (!sent)
         ++m_dropped;
-    }
     m_dbus.dbus_message_unref(message);
-    // What arrived while waiting was read, not dispatched: it takes its turn in the loop.
+    if (!pending)
+        return nullptr;
+    // Whoever answers may ask us something first (a screen reader looks at the focus before it
+    // decides on a key): calls to us are served while waiting, as the loop would serve them.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!m_dbus.dbus_pending_call_get_completed(pending)) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                  .count();
+        if (left <= 0 || !m_dbus.dbus_connection_read_write_dispatch(m_connection, static_cast<int>(left)))
+            break;
+    }
+    DBusMessage* reply = nullptr;
+    if (m_dbus.dbus_pending_call_get_completed(pending)) {
+        reply = m_dbus.dbus_pending_call_steal_reply(pending);
+        if (reply && m_dbus.dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
+            m_dbus.dbus_message_unref(reply);
+            reply = nullptr;
+        }
+    } else {
+        m_dbus.dbus_pending_call_cancel(pending);
+    }
+    m_dbus.dbus_pending_call_unref(pending);
     WakeAgain();
     Write();
     return reply;

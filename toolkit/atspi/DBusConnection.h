@@ -41,8 +41,8 @@ public:
     /// Sends and releases the message; false when it was dropped (the outgoing queue is full).
     bool Send(DBusMessage* message);
     /// Sends and releases a method call, then waits up to timeoutMs for its reply, which the
-    /// caller releases; nullptr on an error reply, a timeout or a full queue. Other messages that
-    /// arrive meanwhile wait for the loop.
+    /// caller releases; nullptr on an error reply, a timeout or a full queue. Messages that arrive
+    /// meanwhile are handled as they come (the callee may call back before it answers).
     DBusMessage* CallAndWait(DBusMessage* message, int timeoutMs);
     /// Messages dropped because the outgoing queue was full.
     long Dropped() const { return m_dropped; }

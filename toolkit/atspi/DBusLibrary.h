@@ -24,7 +24,7 @@ struct TDBusLibrary {
     X(dbus_connection_get_outgoing_size)                                                                     \
     X(dbus_connection_has_messages_to_send)                                                                  \
     X(dbus_connection_get_dispatch_status)                                                                   \
-    X(dbus_connection_send_with_reply_and_block)                                                             \
+    X(dbus_connection_read_write_dispatch)                                                                   \
     X(dbus_connection_send)                                                                                  \
     X(dbus_connection_send_with_reply)                                                                       \
     X(dbus_connection_add_filter)                                                                            \
@@ -35,6 +35,8 @@ struct TDBusLibrary {
     X(dbus_pending_call_set_notify)                                                                          \
     X(dbus_pending_call_steal_reply)                                                                         \
     X(dbus_pending_call_unref)                                                                               \
+    X(dbus_pending_call_get_completed)                                                                       \
+    X(dbus_pending_call_cancel)                                                                              \
     X(dbus_message_new_method_call)                                                                          \
     X(dbus_message_new_method_return)                                                                        \
     X(dbus_message_new_error)                                                                                \

@@ -94,6 +94,10 @@ public:
     /// How many timers run; an idle program needs none.
     int TimerCount() const { return static_cast<int>(m_timers.size()); }
 
+    /// Hears every key press and release the backend names (KeySym not 0) before the program acts
+    /// on it, as assistive technology must; true consumes the key and the text its press types.
+    std::function<bool(const TBackendEvent&)> KeyListener;
+
     /// Called for an exception that escaped an event handler or a paint; the loop goes on either
     /// way, and without a handler the exception is dropped.
     std::function<void(const std::exception&)> OnException;
@@ -120,6 +124,9 @@ private:
         std::function<void()> Tick;
     };
     void Dispatch(const TBackendEvent& event);
+    /// False for a key event the program must not act on: the key listener took it, or no control
+    /// knows the key.
+    bool KeyHeard(const TBackendEvent& event);
     // As the window manager's close request does: the main form decides, then the loop ends.
     void CloseMainForm();
     void PaintAll();
@@ -138,6 +145,7 @@ private:
     int m_iconSize = 0;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
+    uint32_t m_consumedKeyCode = 0, m_consumedKeyTime = 0; // the press KeyListener took last
 };
 
 /// The one application object of the process, set while a TApplication exists.

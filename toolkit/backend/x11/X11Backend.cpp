@@ -14,6 +14,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <chrono>
 #include <deque>
@@ -74,6 +75,9 @@ struct TX11Backend::TImpl {
     int ShmCompletionType = -1;
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
     std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
+    // By key code, what its press gave, so that its release names the key as the press did.
+    std::array<uint32_t, 256> KeySymbols {};
+    std::array<std::string, 256> KeyTyped {};
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
@@ -307,28 +311,37 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     LastTime = k.time;
     const unsigned code = k.keycode & 0xFF;
     const TShiftState shift = static_cast<TShiftState>(TX11Keyboard::Modifiers(k.state) | ButtonsOf(k.state));
+    const auto origin = [&](TBackendEvent& e, uint32_t symbol, const std::string& typed) {
+        e.KeySym = symbol;
+        e.KeyCode = code;
+        e.KeyState = k.state;
+        e.KeyTime = static_cast<uint32_t>(k.time);
+        e.KeyString = !typed.empty() ? typed : Keyboard.SymbolName(symbol);
+    };
     if (!down) {
         if (!KeysDown.test(code))
             return;
         KeysDown.reset(code);
-        const TKey key = Keyboard.KeyOf(code, k.state);
-        if (key == TKey::Unknown)
-            return;
         TBackendEvent up = Event(TEventKind::KeyUp, k.window);
-        up.Key = key;
+        up.Key = Keyboard.KeyOf(code, k.state);
         up.Shift = shift;
-        Push(up);
+        origin(up, KeySymbols[code], KeyTyped[code]);
+        if (up.Key != TKey::Unknown || up.KeySym != 0)
+            Push(up);
         return;
     }
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
     const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
-    if (press.Key != TKey::Unknown) {
+    KeySymbols[code] = press.Symbol;
+    KeyTyped[code] = press.Typed;
+    if (press.Key != TKey::Unknown || press.Symbol != 0) {
         TBackendEvent e = Event(TEventKind::KeyDown, k.window);
         e.Key = press.Key;
         e.Shift = shift;
         e.Repeat = repeat;
+        origin(e, press.Symbol, press.Typed);
         Push(e);
     }
     // The Space key stands for its character itself (the layer types it from the key), as long as
@@ -338,6 +351,7 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
         text.erase(0, 1);
     if (!text.empty()) {
         TBackendEvent t = Event(TEventKind::Text, k.window);
+        origin(t, press.Symbol, press.Typed);
         t.Text = std::move(text);
         Push(t);
     }
