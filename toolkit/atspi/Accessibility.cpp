@@ -154,6 +154,10 @@ void TAccessibility::ReadSettings(TDBusReader& properties)
 
 void TAccessibility::Apply()
 {
+    if (m_screenReaderEnabled != m_screenReaderTold && OnScreenReader) {
+        m_screenReaderTold = m_screenReaderEnabled;
+        OnScreenReader(m_screenReaderEnabled);
+    }
     const bool wanted = m_isEnabled || m_screenReaderEnabled;
     if (!wanted) {
         m_starting = false;

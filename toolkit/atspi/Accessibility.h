@@ -2,6 +2,7 @@
 
 #include <vorn/toolkit/window/Application.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
 
     /// Whether the tree is being served.
     bool Serving() const { return m_adapter != nullptr; }
+    /// Runs whenever the desktop says a screen reader started or stopped (true while one runs).
+    std::function<void(bool running)> OnScreenReader;
 
 private:
     void FirstFrame() override;
@@ -44,6 +47,7 @@ private:
     std::string m_busOwner; // the unique name that owns the accessibility service, "" when none
     bool m_isEnabled = false;
     bool m_screenReaderEnabled = false;
+    bool m_screenReaderTold = false; // what OnScreenReader last heard
     bool m_starting = false; // the accessibility bus's address was asked for
     bool m_lost = false; // the accessibility bus went away: the service ends at the end of the round
     unsigned m_generation = 0; // answers to an older question are ignored
