@@ -1,6 +1,7 @@
 """A screen reader's session on an X server of its own: Xvfb, the accessibility bus with assistive
-technologies and the screen reader switched on, Orca with a private home whose settings keep speech
-silent, and what Orca would have said read line by line from its debug log.
+technologies and the screen reader switched on, Orca with a private home and no speech server it
+can reach or start (so it speaks nothing, and hangs on no audio device), and what it would have
+said read line by line from its debug log.
 
 Run inside a private session bus (dbus-run-session).
 """
@@ -16,7 +17,8 @@ import time
 from x11_client import Keyboard  # noqa: F401 (the keys a test presses)
 
 TIMEOUT = 10.0
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'")
+# The utterance, then the voice it would be spoken in, if any.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:\{.*\})?\s*$")
 
 
 def set_status(name, on):
@@ -45,7 +47,7 @@ class Orca:
     """Orca with silent speech; `said` collects its utterances, in order, from its debug log (a
     terminal, so that the log is written line by line)."""
 
-    SETTINGS = """{"general": {"enableSpeech": false, "enableBraille": false, "enableSound": false,
+    SETTINGS = """{"general": {"enableSpeech": true, "enableBraille": false, "enableSound": false,
  "keyboardLayout": 1, "orcaModifierKeys": ["Insert", "KP_Insert"],
  "activeProfile": ["Default", "default"], "startingProfile": ["Default", "default"]},
  "profiles": {"default": {"profile": ["Default", "default"]}},
@@ -59,7 +61,8 @@ class Orca:
             out.write(self.SETTINGS)
         self.env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_CONFIG_HOME=self.home + "/.config",
                         XDG_DATA_HOME=self.home + "/.local/share", XDG_RUNTIME_DIR=self.home,
-                        LC_ALL="C.UTF-8", GTK_A11Y="atspi", NO_AT_BRIDGE="0")
+                        LC_ALL="C.UTF-8", GTK_A11Y="atspi", NO_AT_BRIDGE="0",
+                        SPEECHD_ADDRESS="unix_socket:" + self.home + "/no-speech", SPEECHD_CMD="/bin/false")
         self.said = []
         self.log = []
         self.lock = threading.Condition()
