@@ -5,14 +5,33 @@
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/window/Application.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace vorn;
 
 namespace {
+
+// Started with a standard descriptor closed, the first file or connection opened would take its
+// number, and a diagnostic would be written into it: each closed one is opened on /dev/null
+// first. A stderr nobody reads any more must not end the program either: a failed write of a
+// diagnostic is just lost.
+void SettleStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF
+            && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            std::_Exit(127);
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 struct TOptions {
     bool Keyboard = false;
@@ -38,6 +57,7 @@ bool ReadOptions(int argc, char** argv, TOptions& options)
 
 int main(int argc, char** argv)
 {
+    SettleStandardStreams();
     TOptions options;
     if (!ReadOptions(argc, argv, options))
         return 2;
@@ -50,6 +70,8 @@ int main(int argc, char** argv)
         TApplication application(*backend);
         TAccessibility accessibility(application); // starts only after the first frame, and only when wanted
         Application->Initialize();
+        Application->SetAppName("vorncolorpicker"); // its desktop entry's name, whatever the file is called
+        Application->SetAppClass("vornColorPicker");
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);
         if (options.Keyboard)

@@ -1,9 +1,12 @@
 #include <vorn/picker/vornColorpicker.h>
 
 #include <vorn/picker/CellLayout.h>
+#include <vorn/picker/ColorText.h>
+#include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
 #include <vorn/toolkit/controls/Frames.h>
 #include <vorn/toolkit/core/UserActions.h>
+#include <vorn/toolkit/core/WindowHost.h>
 
 #include <algorithm>
 #include <array>
@@ -87,6 +90,14 @@ void TvornColorPicker::SetPalette(const TLevelTable* table)
     m_builtInPalette = table == nullptr;
     m_grid.table = table ? table : &BuiltInLevels(m_grid.depth);
     Paint();
+}
+
+void TvornColorPicker::SetPalette(std::span<const uint8_t, 8> levels)
+{
+    TLevelTable copy; // through a copy: the levels may be this picker's own copy already
+    std::copy(levels.begin(), levels.end(), copy.begin());
+    m_ownLevels = copy;
+    SetPalette(&m_ownLevels);
 }
 
 namespace {
@@ -272,8 +283,15 @@ void TvornColorPicker::MouseUp(TMouseButton, TShiftState, int X, int Y)
         m_current = *index;
         Invalidate();
     }
+    Select(*index);
+}
+
+void TvornColorPicker::Select(uint16_t index)
+{
+    const TColor color = GetCell(m_grid, index).Color;
+    m_selected = color;
     if (OnSelect)
-        OnSelect(this, GetCell(m_grid, *index).Color); // last: the handler may free us
+        OnSelect(this, color); // last: the handler may free us
 }
 
 void TvornColorPicker::SetKeyboardSelect(bool value)
@@ -316,8 +334,35 @@ void TvornColorPicker::SelectIndex(int index)
     if (m_focus && index != m_current)
         Invalidate();
     m_current = static_cast<uint16_t>(index);
-    if (OnSelect)
-        OnSelect(this, GetCell(m_grid, m_current).Color); // last: the handler may free us
+    Select(m_current);
+}
+
+bool TvornColorPicker::CopyCurrent()
+{
+    WindowHost* host = Host();
+    if (!host)
+        return false;
+    host->SetClipboardText(ColorToHex(GetCell(m_grid, static_cast<uint16_t>(CurrentIndex())).Color));
+    return true;
+}
+
+bool TvornColorPicker::PasteNearest()
+{
+    WindowHost* host = Host();
+    const std::optional<int32_t> color = host ? ParseColorText(host->ClipboardText()) : std::nullopt;
+    if (!color)
+        return false;
+    MoveCurrentNear(*color);
+    return true;
+}
+
+void TvornColorPicker::MoveCurrentNear(TColor color)
+{
+    const uint16_t next = NearestGridCell(m_grid, ColorToRGB(color));
+    if (next != m_current) {
+        m_current = next;
+        Invalidate();
+    }
 }
 
 bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)

@@ -15,11 +15,15 @@ namespace e2e {
 
 using TWindowId = unsigned long; // an X window id
 
-/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID.
+/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID. The server
+/// picks the display number itself, unless VORN_TEST_DISPLAYS names a range ("300-309") that
+/// several runs on one machine share out: then only numbers in it are used.
 class TXvfb {
 public:
     /// Starts the server and waits until it accepts clients; throws std::runtime_error otherwise.
-    explicit TXvfb(int width = 1280, int height = 1024, int depth = 24);
+    /// `options` go on its command line, such as "-extension", "MIT-SHM" to turn one off.
+    explicit TXvfb(
+        int width = 1280, int height = 1024, int depth = 24, std::vector<std::string> options = {});
     ~TXvfb();
     TXvfb(const TXvfb&) = delete;
     TXvfb& operator=(const TXvfb&) = delete;
@@ -77,6 +81,8 @@ public:
     TGeometry OuterGeometry(TWindowId window);
     /// A window property of 32-bit items, empty when unset.
     std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
+    /// A window property of strings, each ended by a NUL (WM_CLASS), empty when unset.
+    std::vector<std::string> PropertyStrings(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
     uint32_t Pixel(int x, int y);
     /// The screen's pixels of a rectangle as 0x00RRGGBB, row by row; empty when it is off the screen.
@@ -89,6 +95,8 @@ public:
     void Press(TButton button);
     void Release(TButton button);
     void Click(int x, int y, TButton button = TButton::Left);
+    /// The same move, press and release sent together, as one delivery to the program.
+    void ClickAtOnce(int x, int y);
     /// A key by its X keysym name, after modifiers held around it: "Return", "BackSpace", "ctrl+a".
     /// Held for holdMs before its release, when given: the server repeats it meanwhile.
     void Key(const std::string& name, int holdMs = 0);
@@ -100,6 +108,8 @@ public:
     void CloseThroughManager(TWindowId window = 0);
     /// Destroys the window from outside, as a tool that kills windows does.
     void Destroy(TWindowId window);
+    /// Resizes the window from outside, as a user dragging its frame does without a window manager.
+    void Resize(TWindowId window, int width, int height);
 
     /// The exit status (128 + signal when killed), or nullopt when still running after the timeout.
     std::optional<int> WaitExit(int timeoutMs = 5000);

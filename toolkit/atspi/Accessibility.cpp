@@ -33,10 +33,10 @@ std::string SenderOf(const TDBusLibrary& dbus, DBusMessage* message)
     return sender ? sender : "";
 }
 
-std::string ProgramName()
+// The name screen readers announce the program by: the one the desktop knows it by.
+std::string ProgramName(const TApplication& application)
 {
-    const char* name = program_invocation_short_name;
-    return name && *name ? name : "program";
+    return application.AppName().empty() ? "program" : application.AppName();
 }
 
 } // namespace
@@ -49,11 +49,11 @@ TAccessibility::TAccessibility(TApplication& application)
 
 TAccessibility::~TAccessibility()
 {
-    StopService();
+    StopServing();
     m_application.RemoveObserver(this);
 }
 
-void TAccessibility::StopService()
+void TAccessibility::StopServing()
 {
     m_application.KeyListener = nullptr;
     m_adapter.reset();
@@ -161,14 +161,14 @@ void TAccessibility::Apply()
     const bool wanted = m_isEnabled || m_screenReaderEnabled;
     if (!wanted) {
         m_starting = false;
-        StopService();
+        StopServing();
         return;
     }
     if (!m_adapter && !m_starting)
-        StartService();
+        StartServing();
 }
 
-void TAccessibility::StartService()
+void TAccessibility::StartServing()
 {
     const TDBusLibrary& dbus = m_session->Library();
     DBusMessage* call = BusCall(dbus, kBusName, "GetAddress");
@@ -186,8 +186,8 @@ void TAccessibility::StartService()
         if (!bus)
             return;
         bus->OnDisconnect = [this] { m_lost = true; };
-        m_adapter = std::make_unique<TAtSpiAdapter>(
-            std::move(bus), [this] { return DescribeApplicationTree(m_application, ProgramName()); });
+        m_adapter = std::make_unique<TAtSpiAdapter>(std::move(bus),
+            [this] { return DescribeApplicationTree(m_application, ProgramName(m_application)); });
         m_adapter->AfterAction = [this] {
             for (TForm* form : m_application.Forms())
                 form->FlushImmediateDrawing();
@@ -200,7 +200,7 @@ void TAccessibility::RoundDone()
 {
     // The accessibility bus's own connection may not be freed from inside its handlers.
     if (std::exchange(m_lost, false))
-        StopService();
+        StopServing();
     if (m_adapter)
         m_adapter->Refresh();
 }

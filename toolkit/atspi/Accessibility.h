@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/window/Application.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 struct DBusMessage;
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TAtSpiAdapter;
@@ -38,8 +40,8 @@ private:
     void QueryStatus();
     void ReadSettings(TDBusReader& properties);
     void Apply();
-    void StartService();
-    void StopService();
+    void StartServing();
+    void StopServing();
 
     TApplication& m_application;
     std::unique_ptr<TDBusConnection> m_session;
@@ -54,3 +56,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

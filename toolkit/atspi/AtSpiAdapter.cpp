@@ -507,7 +507,7 @@ bool TAtSpiAdapter::WriteProperty(
         if (name == "ToolkitName")
             return variant("s", [&](TDBusWriter& v) { v.String("vorn"); });
         if (name == "Version")
-            return variant("s", [&](TDBusWriter& v) { v.String("1.0"); });
+            return variant("s", [&](TDBusWriter& v) { v.String(VORN_VERSION); });
         if (name == "AtspiVersion")
             return variant("s", [&](TDBusWriter& v) { v.String("2.1"); });
         if (name == "Id")
@@ -660,8 +660,8 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
     case K::Text: {
         const auto told = [&](const char* detail, const std::string& part) {
             if (!part.empty())
-                signal(kEventObject, "TextChanged", detail, change.Index,
-                    static_cast<int>(FromUtf8(part).size()), "s", [&](TDBusWriter& v) { v.String(part); });
+                signal(kEventObject, "TextChanged", detail, change.Index, static_cast<int>(Utf8Length(part)),
+                    "s", [&](TDBusWriter& v) { v.String(part); });
         };
         told("delete", change.Removed);
         told("insert", change.Inserted);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -16,9 +18,12 @@ public:
 
 protected:
     void RequireTarget() override;
+    /// The scale of the control's window, so text measures alike before and after it is painted.
+    TDeviceScale MeasureScale() const override;
 
 private:
     TControl& m_control;
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

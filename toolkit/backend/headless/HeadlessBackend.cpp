@@ -5,7 +5,12 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <poll.h>
+#endif
 
 namespace vorn {
 
@@ -61,8 +66,9 @@ void THeadlessBackend::SetClientSize(int window, int width, int height)
 {
     // The window system resizes at once and tells the program with an event, as for a user's resize.
     Window& w = m_windows.at(window);
-    w.Width = std::max(1, width);
-    w.Height = std::max(1, height);
+    const TSize size = BoundClientSize(width, height, w.ToldBound);
+    w.Width = size.Width;
+    w.Height = size.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
     Resize(window, w.Width, w.Height);
 }
@@ -106,26 +112,51 @@ bool THeadlessBackend::WatchWritable(int fd, std::function<void()> ready)
     return true;
 }
 
+namespace {
+
+// The watched descriptors that are ready now, without waiting: readable ones (or writable ones,
+// `writable`), or on Windows signalled handles (a wait of none on an auto-reset event takes its
+// signal; nothing there is watched for writing).
+std::vector<int> ReadyNow(const std::vector<int>& watched, bool writable)
+{
+    std::vector<int> ready;
+#ifdef _WIN32
+    if (!writable)
+        for (const int handle : watched)
+            if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0)
+                == WAIT_OBJECT_0)
+                ready.push_back(handle);
+#else
+    std::vector<pollfd> fds;
+    for (const int fd : watched)
+        fds.push_back({ fd, static_cast<short>(writable ? POLLOUT : POLLIN), 0 });
+    if (poll(fds.data(), fds.size(), 0) > 0)
+        for (const pollfd& p : fds)
+            if (p.revents)
+                ready.push_back(p.fd);
+#endif
+    return ready;
+}
+
+} // namespace
+
 bool THeadlessBackend::ServeReadyDescriptors()
 {
     if (m_watched.empty() && m_writable.empty())
         return false;
-    std::vector<pollfd> fds;
-    for (const auto& [fd, ready] : m_watched)
-        fds.push_back({ fd, POLLIN, 0 });
-    for (const auto& [fd, ready] : m_writable)
-        fds.push_back({ fd, POLLOUT, 0 });
-    if (poll(fds.data(), fds.size(), 0) <= 0)
-        return false;
     bool served = false;
-    for (const pollfd& p : fds) {
-        auto& watched = p.events == POLLOUT ? m_writable : m_watched;
-        const auto it = watched.find(p.fd);
-        if (!p.revents || it == watched.end())
-            continue;
-        const auto ready = it->second; // a copy: ready may unwatch itself
-        ready();
-        served = true;
+    for (auto* set : { &m_watched, &m_writable }) {
+        std::vector<int> watched;
+        for (const auto& entry : *set)
+            watched.push_back(entry.first);
+        for (const int fd : ReadyNow(watched, set == &m_writable)) {
+            const auto it = set->find(fd);
+            if (it == set->end())
+                continue; // unwatched by an earlier callback
+            const auto ready = it->second; // a copy: ready may unwatch itself
+            ready();
+            served = true;
+        }
     }
     return served;
 }
@@ -142,8 +173,9 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
             continue;
         if (event.Kind == TEventKind::Resize) {
             // The window system resizes the framebuffer before telling the program.
-            event.Width = std::max(1, event.Width);
-            event.Height = std::max(1, event.Height);
+            const TSize size = BoundClientSize(event.Width, event.Height, w->ToldBound);
+            event.Width = size.Width;
+            event.Height = size.Height;
             if (w->Width != event.Width || w->Height != event.Height) {
                 w->Width = event.Width;
                 w->Height = event.Height;
@@ -279,6 +311,31 @@ std::vector<TRect> THeadlessBackend::PresentedRects(int window) const
     for (const auto& call : m_windows.at(window).Presented)
         all.insert(all.end(), call.begin(), call.end());
     return all;
+}
+
+std::vector<TRect> THeadlessBackend::TakePresented(int window)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return {};
+    std::vector<TRect> all;
+    for (const auto& call : it->second.Presented)
+        all.insert(all.end(), call.begin(), call.end());
+    it->second.Presented.clear();
+    // The whole window is often presented after a smaller part of it: one copy serves both.
+    std::vector<TRect> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto covers = [&](size_t j) {
+            return j != i && all[j].Contains(all[i])
+                && (all[j] != all[i] || j < i); // of equal ones, the first stays
+        };
+        bool covered = false;
+        for (size_t j = 0; j < all.size() && !covered; ++j)
+            covered = covers(j);
+        if (!covered)
+            kept.push_back(all[i]);
+    }
+    return kept;
 }
 
 } // namespace vorn

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows through SDL2 (X11, Wayland and elsewhere), drawn in software into each window's
@@ -59,6 +61,8 @@ public:
     void SetPrimaryText(const std::string& text) override;
     /// The bounds of the primary display.
     TSize ScreenSize() override;
+    /// SDL's first display, which on X11 is the primary monitor.
+    TRect PrimaryScreen() override;
 
 private:
     struct TImpl;
@@ -66,3 +70,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows on an X server through Xlib: the framebuffer in shared memory (MIT-SHM) where
@@ -51,6 +53,8 @@ public:
     void UnwatchWritable(int fd) override;
     void UnwatchDescriptor(int fd) override;
     TSize ScreenSize() override;
+    /// The primary monitor as RandR lists it (X11Monitors.h), asked once.
+    TRect PrimaryScreen() override;
 
 private:
     struct TImpl;
@@ -58,3 +62,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
