@@ -120,21 +120,32 @@ bool THeadlessBackend::WatchDescriptor(int fd, std::function<void()> ready)
     return true;
 }
 
+bool THeadlessBackend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_writable[fd] = std::move(ready);
+    return true;
+}
+
 namespace {
 
-// The watched descriptors that are ready now, without waiting: readable ones, or on Windows
-// signalled handles (a wait of none on an auto-reset event takes its signal).
-std::vector<int> ReadyNow(const std::vector<int>& watched)
+// The watched descriptors that are ready now, without waiting: readable ones (or writable ones,
+// `writable`), or on Windows signalled handles (a wait of none on an auto-reset event takes its
+// signal; nothing there is watched for writing).
+std::vector<int> ReadyNow(const std::vector<int>& watched, bool writable)
 {
     std::vector<int> ready;
 #ifdef _WIN32
-    for (const int handle : watched)
-        if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0) == WAIT_OBJECT_0)
-            ready.push_back(handle);
+    if (!writable)
+        for (const int handle : watched)
+            if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0)
+                == WAIT_OBJECT_0)
+                ready.push_back(handle);
 #else
     std::vector<pollfd> fds;
     for (const int fd : watched)
-        fds.push_back({ fd, POLLIN, 0 });
+        fds.push_back({ fd, static_cast<short>(writable ? POLLOUT : POLLIN), 0 });
     if (poll(fds.data(), fds.size(), 0) > 0)
         for (const pollfd& p : fds)
             if (p.revents)
@@ -147,29 +158,29 @@ std::vector<int> ReadyNow(const std::vector<int>& watched)
 
 bool THeadlessBackend::ServeReadyDescriptors()
 {
-    if (m_watched.empty())
+    if (m_watched.empty() && m_writable.empty())
         return false;
-    std::vector<int> watched;
-    for (const auto& entry : m_watched)
-        watched.push_back(entry.first);
     bool served = false;
-    for (const int fd : ReadyNow(watched)) {
-        const auto it = m_watched.find(fd);
-        if (it == m_watched.end())
-            continue;
-        const auto ready = it->second; // a copy: ready may unwatch itself
-        ready();
-        served = true;
+    for (auto* set : { &m_watched, &m_writable }) {
+        std::vector<int> watched;
+        for (const auto& entry : *set)
+            watched.push_back(entry.first);
+        for (const int fd : ReadyNow(watched, set == &m_writable)) {
+            const auto it = set->find(fd);
+            if (it == set->end())
+                continue; // unwatched by an earlier callback
+            const auto ready = it->second; // a copy: ready may unwatch itself
+            ready();
+            served = true;
+        }
     }
     return served;
 }
 
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
 {
-    if (ServeReadyDescriptors()) {
-        event = TBackendEvent {};
-        return true;
-    }
+    // Window events first, as a window system's queue is read before its descriptors are polled:
+    // a busy descriptor cannot keep input waiting.
     while (!m_queue.empty()) {
         event = std::move(m_queue.front());
         m_queue.pop_front();
@@ -187,6 +198,10 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
                 w->Pixels.assign(static_cast<size_t>(w->Width) * static_cast<size_t>(w->Height), 0);
             }
         }
+        return true;
+    }
+    if (ServeReadyDescriptors()) {
+        event = TBackendEvent {};
         return true;
     }
     return false;

@@ -79,9 +79,11 @@ public:
     std::string PrimaryText() override { return WithinLimit(m_primary); }
     void SetPrimaryText(const std::string& text) override { m_primary = text; }
     TSize ScreenSize() override { return m_screen; }
-    /// Watched descriptors are polled, without waiting, whenever the queue is read.
+    /// Watched descriptors are polled, without waiting, whenever the queue is read and empty.
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
     void UnwatchDescriptor(int fd) override { m_watched.erase(fd); }
+    bool WatchWritable(int fd, std::function<void()> ready) override;
+    void UnwatchWritable(int fd) override { m_writable.erase(fd); }
 
     // For tests. Input is queued for the window, in window client coordinates, and arrives when the
     // application next handles events.
@@ -155,6 +157,7 @@ private:
     std::map<int, Window> m_windows;
     std::deque<TBackendEvent> m_queue;
     std::map<int, std::function<void()>> m_watched;
+    std::map<int, std::function<void()>> m_writable;
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };

@@ -51,6 +51,8 @@ public:
     std::string PrimaryText() override;
     void SetPrimaryText(const std::string& text) override;
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
+    bool WatchWritable(int fd, std::function<void()> ready) override;
+    void UnwatchWritable(int fd) override;
     void UnwatchDescriptor(int fd) override;
     TSize ScreenSize() override;
     /// The primary monitor as RandR lists it (X11Monitors.h), asked once.
