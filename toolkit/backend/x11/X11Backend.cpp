@@ -1,6 +1,6 @@
 #include <vorn/toolkit/backend/x11/X11Backend.h>
 
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
@@ -322,24 +322,9 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
-    const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
-    if (press.Key != TKey::Unknown) {
-        TBackendEvent e = Event(TEventKind::KeyDown, k.window);
-        e.Key = press.Key;
-        e.Shift = shift;
-        e.Repeat = repeat;
+    for (TBackendEvent& e :
+        PressEvents(Keyboard.Press(code, k.state), shift, repeat, static_cast<int>(k.window)))
         Push(e);
-    }
-    // The Space key stands for its character itself (the layer types it from the key), as long as
-    // no Ctrl or Alt makes it a shortcut.
-    std::u32string text = press.Text;
-    if (press.Key == TKey::Space && !(shift & (ssCtrl | ssAlt)) && text.starts_with(U' '))
-        text.erase(0, 1);
-    if (!text.empty()) {
-        TBackendEvent t = Event(TEventKind::Text, k.window);
-        t.Text = std::move(text);
-        Push(t);
-    }
 }
 
 // Keys still held when the focus goes will send their releases elsewhere: they are let go here.
