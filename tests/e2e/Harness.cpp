@@ -83,15 +83,6 @@ struct TChildEnv {
     }
 };
 
-// libdbus leaks a buffer when it cannot autolaunch a session bus, as on a server with no desktop
-// session: SDL asks for one at start-up. A sanitizer build must not count that as the program's.
-std::string LeakSuppressions(const std::string& dir)
-{
-    const std::string path = dir + "/lsan.supp";
-    std::ofstream(path) << "leak:libdbus-1.so\n";
-    return "suppressions=" + path + ":print_suppressions=0";
-}
-
 std::string WindowTitle(Display* x, Window w)
 {
     const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);

@@ -38,7 +38,7 @@ TArgv::TArgv(std::vector<std::string> args)
 }
 
 pid_t Spawn(const TArgv& argv, char* const* env, const std::string& out, const std::string& err, int keepFd,
-    const TUser* user)
+    const TUser* user, int inFd)
 {
     const char* outPath = out.empty() ? "/dev/null" : out.c_str();
     const char* errPath = err.empty() ? "/dev/null" : err.c_str();
@@ -54,7 +54,7 @@ pid_t Spawn(const TArgv& argv, char* const* env, const std::string& out, const s
     setpgid(0, 0);
     if (getppid() != parent)
         _exit(127);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = inFd >= 0 ? inFd : open("/dev/null", O_RDONLY);
     const int o = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0)
@@ -92,6 +92,13 @@ void Stop(pid_t pid)
     kill(-pid, SIGKILL); // the child's group, see Spawn
     kill(pid, SIGKILL); // in case it had not made its group yet
     Reap(pid, 5000);
+}
+
+std::string LeakSuppressions(const std::string& dir)
+{
+    const std::string path = dir + "/lsan.supp";
+    std::ofstream(path) << "leak:libdbus-1.so\n";
+    return "suppressions=" + path + ":print_suppressions=0";
 }
 
 std::string MakeTempDir()

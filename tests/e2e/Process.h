@@ -25,14 +25,18 @@ struct TUser {
 };
 
 /// Forks and execs with stdout and stderr sent to the files (or /dev/null for an empty name),
-/// `keepFd` left open across the exec, as `user` when given. The child only sets up its
-/// descriptors before exec; it dies with the test process, never outliving it.
+/// `keepFd` left open across the exec, as `user` when given, stdin from `inFd` when given. The
+/// child only sets up its descriptors before exec; it dies with the test process, never outliving it.
 pid_t Spawn(const TArgv& argv, char* const* env, const std::string& out, const std::string& err,
-    int keepFd = -1, const TUser* user = nullptr);
+    int keepFd = -1, const TUser* user = nullptr, int inFd = -1);
 /// Waits for the child up to timeoutMs; its status as an exit code, 128 + signal when killed.
 std::optional<int> Reap(pid_t pid, int timeoutMs);
 /// Kills the child and its group, and reaps it.
 void Stop(pid_t pid);
+/// LSAN_OPTIONS entries for a child: libdbus leaks a buffer when it cannot autolaunch a session
+/// bus, as on a server with no desktop session (SDL asks for one at start-up), and a sanitizer
+/// build must not count that as the program's. The suppressions file goes into dir.
+std::string LeakSuppressions(const std::string& dir);
 /// A new private folder for a test's files.
 std::string MakeTempDir();
 /// The whole file, "" when it cannot be read.

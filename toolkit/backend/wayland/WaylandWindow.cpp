@@ -212,7 +212,11 @@ bool TWaylandWindow::Flush()
         for (int y = r.Top; y < r.Bottom; ++y) {
             const size_t at
                 = static_cast<size_t>(y) * static_cast<size_t>(whole.Width) + static_cast<size_t>(r.Left);
-            std::memcpy(buffer->Pixels() + at, m_pixels.data() + at, static_cast<size_t>(r.Width()) * 4);
+            // The unused top byte opaque: some compositors' screenshots read it as alpha.
+            const uint32_t* from = m_pixels.data() + at;
+            uint32_t* to = buffer->Pixels() + at;
+            for (int x = 0; x < r.Width(); ++x)
+                to[x] = from[x] | 0xFF000000u;
         }
     };
     for (const TRect& r : buffer->Stale)
