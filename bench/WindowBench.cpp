@@ -2,6 +2,8 @@
 // causes, each against one fill of the window's framebuffer.
 
 #include "demo/Unit1.h"
+#include <vorn/toolkit/access/AccessibleSnapshot.h>
+#include <vorn/toolkit/atspi/AccessibleTree.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 #include <vorn/toolkit/window/Application.h>
 
@@ -78,33 +80,51 @@ void SwatchClick(benchmark::State& state)
 }
 BENCHMARK(SwatchClick);
 
-// One character typed at the end of Edit1 holding state.range(0) characters, painted and presented;
-// Backspace takes it away again outside the timing, so every character meets the same length.
+// One character typed into Edit1 holding state.range(0) characters, at its start, middle or end
+// (state.range(1): 0, 1, 2), painted and presented; with state.range(2) the window's accessible
+// tree is described and compared with the last one after it, as the accessibility adapter does
+// every round while assistive technology is on. Backspace takes it away again outside the timing,
+// so every character meets the same length.
 void TypeOneCharacter(benchmark::State& state)
 {
     TForm1Window window;
     const auto length = static_cast<size_t>(state.range(0));
+    const bool accessible = state.range(2) != 0;
+    TAccessibleSnapshot snapshot;
+    const auto describe = [&] {
+        if (accessible)
+            benchmark::DoNotOptimize(snapshot.Update(DescribeWindowTree(*Form1)));
+    };
     Form1->Edit1->SetText(std::string(length, '7'));
     Form1->Edit1->SetFocus();
     const auto key = [&](TKey k) {
         window.backend.Key(window.Id(), k);
         window.app.ProcessMessages();
     };
-    key(TKey::End);
+    key(TKey::Home);
+    Form1->Edit1->SetSelStart(static_cast<int>(length * static_cast<size_t>(state.range(1)) / 2));
+    window.app.ProcessMessages();
+    describe();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         window.backend.Type(window.Id(), U"8");
         window.app.ProcessMessages();
+        describe();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         key(TKey::Back);
+        describe();
         window.backend.ClearPresented(window.Id());
     }
     if (Form1->Edit1->Text().size() != length)
         state.SkipWithError("the edit does not hold what was typed and erased");
     state.counters["chars"] = static_cast<double>(length);
 }
-BENCHMARK(TypeOneCharacter)->Arg(10)->Arg(1 << 20)->UseManualTime();
+BENCHMARK(TypeOneCharacter)
+    ->ArgNames({ "chars", "at", "accessible" })
+    ->ArgsProduct({ { 10 }, { 2 }, { 0, 1 } })
+    ->ArgsProduct({ { 4 << 20 }, { 0, 1, 2 }, { 0, 1 } })
+    ->UseManualTime();
 
 // The picker turned from horizontal to vertical and back by its speed buttons, as a user does it:
 // the pixels handed to the backend per turn against the pixels that really changed on screen.

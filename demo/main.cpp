@@ -5,14 +5,38 @@
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/window/Application.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace vorn;
+
+namespace {
+
+// Started with a standard descriptor closed, the first file or connection opened would take its
+// number, and a diagnostic would be written into it: each closed one is opened on /dev/null
+// first. A stderr nobody reads any more must not end the program either: a failed write of a
+// diagnostic is just lost.
+void SettleStandardStreams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF
+            && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            std::_Exit(127);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+} // namespace
 
 int main()
 {
+    SettleStandardStreams();
     try {
         const std::unique_ptr<TBackend> backend = OpenBackend();
         // Font set-up runs while the window opens, but only once the window system is up: its
@@ -22,6 +46,8 @@ int main()
         TApplication application(*backend);
         TAccessibility accessibility(application); // starts only after the first frame, and only when wanted
         Application->Initialize();
+        Application->SetAppName("vorncolorpicker"); // its desktop entry's name, whatever the file is called
+        Application->SetAppClass("vornColorPicker");
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);
         Application->Run();

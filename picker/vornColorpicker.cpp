@@ -89,6 +89,14 @@ void TvornColorPicker::SetPalette(const TLevelTable* table)
     Paint();
 }
 
+void TvornColorPicker::SetPalette(std::span<const uint8_t, 8> levels)
+{
+    TLevelTable copy; // through a copy: the levels may be this picker's own copy already
+    std::copy(levels.begin(), levels.end(), copy.begin());
+    m_ownLevels = copy;
+    SetPalette(&m_ownLevels);
+}
+
 namespace {
 
 // Ring i of the bevel, from the outside in: light on its top row x = i..W-1-i and its left column
@@ -272,8 +280,15 @@ void TvornColorPicker::MouseUp(TMouseButton, TShiftState, int X, int Y)
         m_current = *index;
         Invalidate();
     }
+    Select(*index);
+}
+
+void TvornColorPicker::Select(uint16_t index)
+{
+    const TColor color = GetCell(m_grid, index).Color;
+    m_selected = color;
     if (OnSelect)
-        OnSelect(this, GetCell(m_grid, *index).Color); // last: the handler may free us
+        OnSelect(this, color); // last: the handler may free us
 }
 
 void TvornColorPicker::SetKeyboardSelect(bool value)
@@ -316,8 +331,7 @@ void TvornColorPicker::SelectIndex(int index)
     if (m_focus && index != m_current)
         Invalidate();
     m_current = static_cast<uint16_t>(index);
-    if (OnSelect)
-        OnSelect(this, GetCell(m_grid, m_current).Color); // last: the handler may free us
+    Select(m_current);
 }
 
 bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)

@@ -80,6 +80,9 @@ public:
     /// serve the depth), which must outlive its use here; nullptr returns to the built-in levels of
     /// the current depth. Redraws at once; the size does not change.
     void SetPalette(const TLevelTable* table);
+    /// Uses a copy of these eight levels, so the host's table may go at once; like SetPalette with a
+    /// table otherwise (a depth change keeps it, nullptr returns to the built-in levels).
+    void SetPalette(std::span<const uint8_t, 8> levels);
     /// Whether the built-in levels of the current depth are in use (no host table).
     bool UsesBuiltInPalette() const { return m_builtInPalette; }
     /// The level table the cells are coloured from now.
@@ -103,6 +106,10 @@ public:
     void SelectIndex(int index);
     /// The cell the keyboard acts on.
     int CurrentIndex() const;
+    /// The colour of the last cell selected, by a release, a key or SelectIndex, whether OnSelect
+    /// is set or not; none before the first selection. Later changes of the levels or the depth
+    /// leave it as it was selected.
+    std::optional<TColor> SelectedColor() const { return m_selected; }
 
     /// Moves the picker (and its keyboard stand-in) to another parent.
     void SetParent(TWinControl* parent) override;
@@ -126,11 +133,15 @@ private:
     bool ShowsFocusMark() const;
     void DrawFocusMark();
     TRect CellRect(uint16_t index) const;
+    /// Notes the cell's colour as the selection and raises OnSelect with it.
+    void Select(uint16_t index);
 
     TGridParams m_grid;
     int32_t m_borderlight = 0xFFFFFF;
     int32_t m_borderdark = 0x000000;
     bool m_builtInPalette = true;
+    TLevelTable m_ownLevels {}; // the copy SetPalette(levels) makes
+    std::optional<TColor> m_selected;
     TPickerFocus* m_focus = nullptr; // exists while KeyboardSelect is on; owned by the picker
     uint16_t m_current = 0;
     int m_tabOrder = 0;

@@ -73,6 +73,47 @@ TEST(EditText, EditsMoveTheCaretAndTellWhetherTheTextChanged)
     }
 }
 
+// The text is held around a gap that follows the edits: edits hopping back and forth over a text
+// that outgrows its room, and reads across the gap, give what one plain string would hold.
+TEST(EditText, EditsAnywhereReadBackAsOnePlainString)
+{
+    TEditText t;
+    std::u32string plain(300, U'a');
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = U'a' + static_cast<char32_t>(i % 26);
+    t.SetText(plain);
+    struct Step {
+        size_t anchor, caret;
+        std::u32string with;
+    };
+    const Step steps[] = {
+        { 150, 150, U"XY" }, // into the middle
+        { 0, 0, std::u32string(200, U'\U0001F600') }, // at the start, more than the room left
+        { 500, 500, U"" }, // nothing at the end
+        { 10, 40, U"" }, // a selection deleted before the gap
+        { 400, 380, U"Z" }, // a leftward selection replaced after it
+        { 471, 471, U"end" }, // the very end
+        { 5, 5, U"é" }, // back near the start
+    };
+    for (const Step& step : steps) {
+        t.Select(step.anchor, step.caret);
+        const size_t lo = std::min(t.Anchor(), t.Caret()), hi = std::max(t.Anchor(), t.Caret());
+        t.ReplaceSelection(step.with);
+        plain.replace(lo, hi - lo, step.with);
+        SCOPED_TRACE(ToUtf8(step.with));
+        ASSERT_EQ(t.Length(), plain.size());
+        EXPECT_EQ(t.Text(), plain);
+        EXPECT_EQ(t.Utf8(), ToUtf8(plain));
+        EXPECT_EQ(t.Caret(), lo + step.with.size());
+        for (size_t at = 0; at + 7 <= plain.size(); at += 37)
+            EXPECT_EQ(t.Substr(at, 7), plain.substr(at, 7)) << "at " << at;
+        EXPECT_EQ(t.At(t.Caret() - (t.Caret() > 0)), plain[t.Caret() - (t.Caret() > 0)]);
+    }
+    EXPECT_EQ(t.Substr(plain.size() - 2, 99), plain.substr(plain.size() - 2));
+    t.Select(2, 6);
+    EXPECT_EQ(t.Selection(), plain.substr(2, 4));
+}
+
 TEST(EditText, WordMovesAndTheRunADoubleClickSelects)
 {
     struct Case {

@@ -113,6 +113,7 @@ TEST_F(KeyboardPicker, KeysMoveTheCurrentCellAndStopAtTheEdges)
                 ASSERT_EQ(selections.size(), 1u);
                 EXPECT_EQ(selections[0],
                     GetCell(picker->Grid(), static_cast<uint16_t>(picker->CurrentIndex())).Color);
+                EXPECT_EQ(picker->SelectedColor(), selections[0]); // a key's selection is noted as a click's
             }
         }
 }

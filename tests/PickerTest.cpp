@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,82 @@ TEST_F(PickerOnForm, BevelColoursAndPaletteRedrawAtOnce)
     // Drawn at once means presented by the end of the event, only the picker's rectangle.
     for (const TRect& r : backend.PresentedRects(Window()))
         EXPECT_TRUE(TRect::FromSize(kAt, kAt, 649, 89).Contains(r));
+}
+
+TEST_F(PickerOnForm, SelectedColourIsTheLastSelectionWithOrWithoutAHandler)
+{
+    std::optional<TColor> seenByHandler;
+    picker->OnSelect = [&](TObject*, int32_t) { seenByHandler = picker->SelectedColor(); };
+    struct Step {
+        void (*act)(PickerOnForm&);
+        std::optional<TColor> selected;
+        const char* what;
+    };
+    const Step steps[] = {
+        { [](PickerOnForm&) {}, std::nullopt, "nothing selected yet" },
+        { [](PickerOnForm& f) { f.Release(TMouseButton::mbLeft, 2, 50); }, std::nullopt,
+            "a release on the bevel" },
+        { [](PickerOnForm& f) { f.Release(TMouseButton::mbLeft, 15, 5); }, 0x000050, "a release on cell 1" },
+        { [](PickerOnForm& f) {
+             f.backend.MouseDown(f.Window(), TMouseButton::mbLeft, kAt + 25, kAt + 25);
+             f.backend.MouseUp(f.Window(), TMouseButton::mbLeft, 700, 700);
+             f.app.ProcessMessages();
+         },
+            0x000050, "a press on a cell released outside" },
+        { [](PickerOnForm& f) { f.picker->SelectIndex(511); }, 0xFFFFFF, "SelectIndex" },
+        { [](PickerOnForm& f) { f.picker->SelectIndex(512); }, 0xFFFFFF, "an index past the grid" },
+        { [](PickerOnForm& f) { f.picker->Setcolordepth(TcolorDepth::cb8); }, 0xFFFFFF, "another depth" },
+        { [](PickerOnForm& f) {
+             f.picker->Setenabled(false);
+             f.Release(TMouseButton::mbRight, 5, 5);
+             f.picker->Setenabled(true);
+         },
+            0xFFFFFF, "a release on a disabled picker" },
+        { [](PickerOnForm& f) {
+             f.picker->OnSelect = nullptr;
+             f.Release(TMouseButton::mbMiddle, 5, 5);
+         },
+            0x000000, "a release with no handler" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        seenByHandler.reset();
+        step.act(*this);
+        EXPECT_EQ(picker->SelectedColor(), step.selected);
+        if (seenByHandler) {
+            EXPECT_EQ(seenByHandler, step.selected) << "the handler reads the new selection";
+        }
+    }
+}
+
+TEST_F(PickerOnForm, CopiedLevelsOutliveTheHostsTable)
+{
+    auto table = std::make_unique<TLevelTable>(TLevelTable { 255, 208, 128, 96, 64, 160, 176, 192 });
+    picker->SetPalette(*table); // a table by value is copied; by address it is referenced
+    EXPECT_NE(&picker->ActiveLevels(), table.get());
+    table.reset(); // AddressSanitizer reports any read of it from here on
+    EXPECT_FALSE(picker->UsesBuiltInPalette());
+    EXPECT_EQ(At(5, 5), 0xFFFFFF);
+    picker->Setcolordepth(TcolorDepth::cb8); // the copy stays, as a host's table does
+    app.ProcessMessages();
+    EXPECT_EQ(At(35, 15), 0xD0D0D0); // cell 7
+    ExpectPicture(*this);
+
+    // A plain array, and the picker's own levels handed back: a referenced table becomes a copy.
+    uint8_t raw[8] = { 0, 255, 1, 2, 3, 4, 5, 6 };
+    picker->SetPalette(raw);
+    EXPECT_EQ(picker->ActiveLevels(), (TLevelTable { 0, 255, 1, 2, 3, 4, 5, 6 }));
+    TLevelTable host { 10, 20, 30, 40, 50, 60, 70, 80 };
+    picker->SetPalette(&host);
+    picker->SetPalette(picker->ActiveLevels());
+    host.fill(0);
+    EXPECT_EQ(picker->ActiveLevels(), (TLevelTable { 10, 20, 30, 40, 50, 60, 70, 80 }));
+    picker->SetPalette(picker->ActiveLevels()); // its own copy onto itself
+    EXPECT_EQ(picker->ActiveLevels(), (TLevelTable { 10, 20, 30, 40, 50, 60, 70, 80 }));
+    ExpectPicture(*this);
+
+    picker->SetPalette(nullptr);
+    EXPECT_EQ(&picker->ActiveLevels(), &BuiltInLevels(TcolorDepth::cb8));
 }
 
 TEST_F(PickerOnForm, ImmediateDrawingStaysInsideTheControl)

@@ -158,6 +158,26 @@ TEST_F(BadInput, WindowSqueezedToOnePixelAndBackRepaintsEverything)
     ExpectAClickOnACellSelects(200);
 }
 
+// A size past the longest side the layer draws is taken at that side, and said once.
+TEST_F(BadInput, WindowLargerThanTheBoundIsDrawnUpToItAndSaidOnce)
+{
+    testing::internal::CaptureStderr();
+    for (const TSize huge :
+        { TSize { 65535, 65535 }, TSize { 40000, 100 }, TSize { 700, kMaxClientSide + 1 } }) {
+        backend.Resize(window, huge.Width, huge.Height);
+        app->ProcessMessages();
+        EXPECT_EQ(backend.ClientSize(window),
+            TSize(std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide)));
+    }
+    backend.Resize(window, 700, 725);
+    app->ProcessMessages();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        std::string(program_invocation_short_name)
+            + ": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n");
+    EXPECT_EQ(WrongPickerPixels(), 0);
+    ExpectAClickOnACellSelects(7);
+}
+
 TEST_F(BadInput, ReleaseFarOutsideTheWindowSelectsNothing)
 {
     const TPoint cell { 10 + 15, 10 + 5 }; // cell 1

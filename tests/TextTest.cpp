@@ -95,6 +95,9 @@ TEST(Utf8, DecodesWellFormedAndReplacesEachMalformedPart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(FromUtf8(c.bytes), c.text);
+        // Counted without decoding, also where ASCII around it is taken eight bytes at a time.
+        EXPECT_EQ(Utf8Length(c.bytes), c.text.size());
+        EXPECT_EQ(Utf8Length("0123456789" + c.bytes + "0123456789abcdef"), c.text.size() + 26);
     }
 }
 

@@ -259,24 +259,63 @@ TEST_P(ProbeJustMapped, FirstClickArrives)
 
 // A 16-bit screen gives a window surface of another layout: the backend hands out a 0x00RRGGBB
 // copy and converts on presenting, also after a resize.
-struct ProbeOn16BitScreen : OnBackend { };
+struct ProbeOn16BitScreen : OnBackend {
+    // The client area once the patch shows, 0x336699 to 5-6-5 bits and back, with the pointer
+    // (and so the keyboard focus) in the window; nothing when it never shows.
+    static std::optional<TGeometry> Shown(TProgram& probe)
+    {
+        const TWindowId window = probe.WaitForWindow(probe::kTitle);
+        if (!window)
+            return std::nullopt;
+        const TGeometry client = probe.Geometry(window);
+        if (!probe.WaitForPixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop, 0x31659C))
+            return std::nullopt;
+        probe.Move(client.X + 350, client.Y + 350);
+        return client;
+    }
+};
 
 TEST_P(ProbeOn16BitScreen, PixelsArriveConverted)
 {
     TXvfb xvfb(1280, 1024, 16);
     TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH, {}, Env());
-    const TWindowId window = probe.WaitForWindow(probe::kTitle);
-    ASSERT_NE(window, 0u) << probe.Stderr();
-    const TGeometry client = probe.Geometry(window);
-    // 0x336699 and 0xC0C0C0 to 5-6-5 bits and back.
-    ASSERT_TRUE(probe.WaitForPixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop, 0x31659C))
-        << probe.Stderr();
+    const std::optional<TGeometry> shown = Shown(probe);
+    ASSERT_TRUE(shown) << probe.Stderr();
+    const TGeometry client = *shown;
+    // 0xC0C0C0 to 5-6-5 bits and back.
     EXPECT_EQ(probe.Pixel(client.X + probe::kPatchRight, client.Y + probe::kPatchTop), 0xC5C2C5u);
-    probe.Move(client.X + 350, client.Y + 350);
     probe.Key("r");
     ASSERT_EQ(probe.WaitForLine("Resize").value_or(probe.Stdout()), "Resize 400x300");
     EXPECT_TRUE(probe.WaitForPixel(client.X + 399, client.Y + 299, 0xC5C2C5u));
     EXPECT_EQ(probe.Pixel(client.X + probe::kPatchLeft, client.Y + probe::kPatchTop), 0x31659Cu);
+}
+
+// Rows of a 16-bit image are padded to whole 32-bit words: a window of odd width takes two bytes
+// more a row than its pixels, in shared memory (or the server refuses every picture) and in plain
+// images (or the backend writes past them), and the rows must not shear.
+TEST_P(ProbeOn16BitScreen, OddWidthRowsArriveWhole)
+{
+    for (const bool shm : { true, false }) {
+        SCOPED_TRACE(shm ? "with MIT-SHM" : "without MIT-SHM");
+        TXvfb xvfb(2880, 1800, 16,
+            shm ? std::vector<std::string> {} : std::vector<std::string> { "-extension", "MIT-SHM" });
+        TProgram probe(xvfb.Display(), BACKEND_PROBE_PATH, {}, Env());
+        const std::optional<TGeometry> shown = Shown(probe);
+        ASSERT_TRUE(shown) << probe.Stderr();
+        const TGeometry client = *shown;
+        probe.Key("g");
+        ASSERT_EQ(probe.WaitForLine("Resize").value_or(probe.Stdout()), "Resize 1723x725");
+        const int right = client.X + probe::kGrownWidth - 1, bottom = client.Y + probe::kGrownHeight - 1;
+        EXPECT_TRUE(probe.WaitForPixel(right, bottom, 0xC5C2C5u)) << probe.Stderr();
+        EXPECT_EQ(probe.Pixel(right, client.Y), 0xC5C2C5u);
+        // A row a pixel too long or short would move the patch's lower corner by its 70 rows.
+        EXPECT_EQ(
+            probe.Pixel(client.X + probe::kPatchRight - 1, client.Y + probe::kPatchBottom - 1), 0x31659Cu);
+        EXPECT_EQ(probe.Pixel(client.X + probe::kPatchRight, client.Y + probe::kPatchBottom - 1), 0xC5C2C5u);
+        probe.Close();
+        EXPECT_EQ(probe.WaitExit(), 0);
+        EXPECT_EQ(probe.Stderr().find("refused"), std::string::npos) << probe.Stderr();
+    }
 }
 
 struct ProbeWithoutDisplay : OnBackend { };
@@ -315,6 +354,16 @@ TEST_F(NativeProbe, DeadKeyThenLetterTypesTheComposedCharacter)
     probe.Key("e");
     const std::vector<std::string> lines = probe.ReadUntil("Text");
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "Text U+00E9") << Joined(lines);
+}
+
+// The picture presented right after mapping the window is drawn after the map's exposure: that
+// exposure asks for nothing more, so the window is sent once at start.
+TEST_F(NativeProbe, FirstPictureAnswersTheExposureOfTheMap)
+{
+    probe.Key("x");
+    const std::vector<std::string> lines = probe.ReadUntil("KeyDown");
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l == "Expose"; }))
+        << Joined(lines);
 }
 
 // Descriptors watched through the backend are served from its loop, which then wakes.

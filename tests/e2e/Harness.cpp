@@ -11,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -150,25 +153,41 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-TXvfb::TXvfb(int width, int height, int depth)
+namespace {
+
+// The display range VORN_TEST_DISPLAYS gives ("300-309"), or nullopt when it gives none.
+std::optional<std::pair<int, int>> DisplayRange()
+{
+    const char* range = std::getenv("VORN_TEST_DISPLAYS");
+    if (!range || !*range)
+        return std::nullopt;
+    int first = -1, last = -1;
+    char end = 0;
+    const int fields = std::sscanf(range, "%d-%d%c", &first, &last, &end);
+    if (fields == 1)
+        last = first;
+    if ((fields != 1 && fields != 2) || first < 0 || last < first)
+        throw std::runtime_error("VORN_TEST_DISPLAYS is not a range such as 300-309: " + std::string(range));
+    return std::pair { first, last };
+}
+
+// Starts Xvfb with these arguments and waits until it writes its display number to the pipe, as
+// it does once it accepts clients; "" when it died first (its display was taken) or took too long.
+std::string StartXvfb(std::vector<std::string> args, pid_t& pid)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed: " + std::string(std::strerror(errno)));
-    const std::string screen
-        = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    const TArgv argv({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-        "tcp", "-noreset" });
+    args.insert(args.begin() + 1, { "-displayfd", std::to_string(fds[1]) });
     const TChildEnv env("");
     try {
-        m_pid = Spawn(argv, env.Pointers.data(), "", "", fds[1]);
+        pid = Spawn(TArgv(std::move(args)), env.Pointers.data(), "", "", fds[1]);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
         throw;
     }
     close(fds[1]);
-    // The server writes its display number once it accepts clients; EOF means it died.
     std::string number;
     const double end = NowMs() + 10000;
     while (number.find('\n') == std::string::npos) {
@@ -184,14 +203,54 @@ TXvfb::TXvfb(int width, int height, int depth)
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        Stop(m_pid);
-        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        Stop(pid);
+        pid = -1;
+        return {};
     }
     // Built from a fill constructor: GCC 12 warns falsely (-Wrestrict) at -O2 on assigning or
     // prepending the literal ":".
     std::string display(1, ':');
     display.append(number, 0, number.find('\n'));
-    m_display = std::move(display);
+    return display;
+}
+
+}
+
+TXvfb::TXvfb(int width, int height, int depth, std::vector<std::string> options)
+{
+    const std::string screen
+        = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> args { "Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset" };
+    args.insert(args.end(), options.begin(), options.end());
+    const auto range = DisplayRange();
+    if (!range) {
+        m_display = StartXvfb(args, m_pid);
+        if (m_display.empty())
+            throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        return;
+    }
+    // Other tests of this run and of other runs take numbers of the range too: each start tries
+    // the next free-looking one, from a place of its own, and a server that finds its number
+    // taken exits, so the next is tried. The whole range busy is waited out for a while.
+    const int count = range->second - range->first + 1;
+    const int offset = static_cast<int>(getpid() % count);
+    const double end = NowMs() + 30000;
+    for (int attempt = 0; NowMs() < end; ++attempt) {
+        const int number = range->first + (offset + attempt) % count;
+        const std::string n = std::to_string(number);
+        if (std::filesystem::exists("/tmp/.X11-unix/X" + n)
+            || std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            if ((attempt + 1) % count == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        std::vector<std::string> numbered = args;
+        numbered.insert(numbered.begin() + 1, ":" + n);
+        m_display = StartXvfb(numbered, m_pid);
+        if (!m_display.empty())
+            return;
+    }
+    throw std::runtime_error("no display of VORN_TEST_DISPLAYS became free for Xvfb");
 }
 
 TXvfb::~TXvfb()
@@ -378,6 +437,29 @@ std::vector<uint32_t> TProgram::Property32(TWindowId window, const std::string& 
     }
     XFree(data);
     return items;
+}
+
+std::vector<std::string> TProgram::PropertyStrings(TWindowId window, const std::string& name)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> strings;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name.c_str(), False), 0, 1 << 20, False, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8) {
+        const std::string_view text(reinterpret_cast<const char*>(data), count);
+        for (size_t from = 0; from < text.size();) {
+            const size_t end = std::min(text.find('\0', from), text.size());
+            strings.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    XFree(data);
+    return strings;
 }
 
 uint32_t TProgram::Pixel(int px, int py)

@@ -15,11 +15,15 @@ namespace e2e {
 
 using TWindowId = unsigned long; // an X window id
 
-/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID.
+/// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID. The server
+/// picks the display number itself, unless VORN_TEST_DISPLAYS names a range ("300-309") that
+/// several runs on one machine share out: then only numbers in it are used.
 class TXvfb {
 public:
     /// Starts the server and waits until it accepts clients; throws std::runtime_error otherwise.
-    explicit TXvfb(int width = 1280, int height = 1024, int depth = 24);
+    /// `options` go on its command line, such as "-extension", "MIT-SHM" to turn one off.
+    explicit TXvfb(
+        int width = 1280, int height = 1024, int depth = 24, std::vector<std::string> options = {});
     ~TXvfb();
     TXvfb(const TXvfb&) = delete;
     TXvfb& operator=(const TXvfb&) = delete;
@@ -77,6 +81,8 @@ public:
     TGeometry OuterGeometry(TWindowId window);
     /// A window property of 32-bit items, empty when unset.
     std::vector<uint32_t> Property32(TWindowId window, const std::string& name);
+    /// A window property of strings, each ended by a NUL (WM_CLASS), empty when unset.
+    std::vector<std::string> PropertyStrings(TWindowId window, const std::string& name);
     /// The screen's pixel as 0x00RRGGBB.
     uint32_t Pixel(int x, int y);
     /// The screen's pixels of a rectangle as 0x00RRGGBB, row by row; empty when it is off the screen.

@@ -9,9 +9,11 @@
 #include <vorn/toolkit/Forms.h>
 #include <vorn/toolkit/StdCtrls.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/base/AppName.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,6 +77,11 @@ TEST_P(HostExample, ShowsTheLastClickedColourAsTextAndSwatch)
     TProgram host(xvfb.Display(), GetParam().Path);
     const TWindowId window = host.WaitForWindow(kTitle);
     ASSERT_NE(window, 0u) << host.Stderr();
+    // A host is known by its own name: its executable's, and that name capitalised as its class.
+    const std::string executable
+        = std::string(GetParam().Path).substr(std::string(GetParam().Path).rfind('/') + 1);
+    EXPECT_EQ(host.PropertyStrings(window, "WM_CLASS"),
+        (std::vector<std::string> { executable, AppClassOf(executable) }));
     const TGeometry client = host.Geometry(window);
     const auto screenOf = [&](const TRect& r) {
         return host.Pixels(client.X + r.Left, client.Y + r.Top, r.Width(), r.Height());
@@ -96,6 +103,18 @@ TEST_P(HostExample, ShowsTheLastClickedColourAsTextAndSwatch)
     }
     host.Close(window);
     EXPECT_EQ(host.WaitExit(), 0) << host.Stderr();
+}
+
+// With no display to open it says why in one line and fails, as a program should, rather than
+// aborting on the exception.
+TEST_P(HostExample, WithoutADisplayPrintsOneLineAndExitsWithOne)
+{
+    TProgram host("", GetParam().Path);
+    EXPECT_EQ(host.WaitExit(), 1);
+    const std::string err = host.Stderr();
+    EXPECT_TRUE(err.starts_with("host: ")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(host.Stdout(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, HostExample,

@@ -10,6 +10,8 @@ namespace probe {
 inline constexpr const char* kTitle = "Backend probe";
 inline constexpr int kWidth = 700, kHeight = 725;
 inline constexpr int kResizedWidth = 400, kResizedHeight = 300; // after the R key
+// After the G key: an odd width, whose 16-bit rows the server pads to whole words.
+inline constexpr int kGrownWidth = 1723, kGrownHeight = 725;
 inline constexpr const char* kClipboardText = "probe \xe2\x9c\x93 text"; // after the C key; with a check mark
 inline constexpr uint32_t kBackground = 0xC0C0C0, kPatch = 0x336699;
 inline constexpr int kPatchLeft = 10, kPatchTop = 20, kPatchRight = 110, kPatchBottom = 70;

@@ -130,6 +130,12 @@ TEST_P(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
     ASSERT_EQ(icon.size(), 2u + 32 * 32);
     EXPECT_EQ(icon[0], 32u);
     EXPECT_EQ(icon[1], 32u);
+    // The name of its desktop entry (SDL names both halves after the executable, set before the
+    // program can name itself).
+    const std::vector<std::string> wmClass = program.PropertyStrings(window, "WM_CLASS");
+    const bool native = std::get<0>(GetParam()) == std::string("x11");
+    EXPECT_EQ(wmClass,
+        (std::vector<std::string> { "vorncolorpicker", native ? "vornColorPicker" : "vorncolorpicker" }));
 }
 
 TEST_P(ProgramWindow, StartPictureOfPickerAndSwatch)
@@ -396,9 +402,7 @@ TEST(ProgramWithoutDisplay, FailsWithOneLineOnStderr)
 {
     TProgram program("", VORNCOLORPICKER_PATH);
     const std::optional<int> status = program.WaitExit(20000);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    EXPECT_LT(*status, 128) << "killed by a signal";
+    EXPECT_EQ(status, 1) << "128 and above: killed by a signal";
     const std::string err = program.Stderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_GT(err.size(), 1u);

@@ -181,6 +181,39 @@ TEST(StartConditions, WithNoFontsItSaysSoOnceAndStillDrawsTheControls)
     EXPECT_EQ(err.back(), '\n');
 }
 
+// With no fonts the program writes a line to stderr as it starts. Closed (the X connection would
+// take its number), or a pipe whose reader has gone, it neither hangs nor ends the program.
+TEST(StartConditions, AClosedOrBrokenStderrNeitherHangsNorEndsTheProgram)
+{
+    const TempDir dir;
+    std::ofstream(dir.Path / "empty.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const TScopedEnv config("FONTCONFIG_FILE", (dir.Path / "empty.conf").string());
+    const TScopedEnv cache("XDG_CACHE_HOME", dir.Path.string());
+    struct Case {
+        const char* what;
+        const char* shell;
+        const char* command; // $0 is the program
+    };
+    const Case cases[] = {
+        { "stderr closed", "sh", "exec \"$0\" 2>&-" },
+        { "stdin, stdout and stderr closed", "sh", "exec \"$0\" <&- >&- 2>&-" },
+        // The reader of the pipe is gone before the program writes; the shell hands on its status.
+        { "stderr a broken pipe", "bash", "set -o pipefail; \"$0\" 2>&1 >/dev/null | true" },
+    };
+    const TXvfb xvfb;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TProgram program(xvfb.Display(), c.shell, { "-c", c.command, VORNCOLORPICKER_PATH });
+        const TWindowId window = program.WaitForWindow(kTitle, 20000);
+        ASSERT_NE(window, 0u) << "exit status " << program.WaitExit(0).value_or(-1);
+        const TGeometry client = program.Geometry(window);
+        program.Click(client.X + 25, client.Y + 15);
+        EXPECT_TRUE(program.WaitForPixel(client.X + 392 + 124, client.Y + 512 + 32, 0x500000, 10000));
+        program.Close(window);
+        EXPECT_EQ(program.WaitExit(10000), std::optional<int>(0));
+    }
+}
+
 // Each closes the program as a close request does: status 0, nothing said.
 TEST(StartConditions, EndingSignalsCloseTheProgramCleanly)
 {

@@ -86,11 +86,29 @@ class Screen:
         self.x11.XCloseDisplay(self.display)
 
 
+def display_range():
+    """The display numbers to use: VORN_TEST_DISPLAYS ("300-309"), shared by several test runs
+    on one machine, or 300 to 399."""
+    given = os.environ.get("VORN_TEST_DISPLAYS", "")
+    if not given:
+        return 300, 399
+    first, _, last = given.partition("-")
+    try:
+        first, last = int(first), int(last or first)
+    except ValueError:
+        raise RuntimeError("VORN_TEST_DISPLAYS is not a range such as 300-309: " + given)
+    if first < 0 or last < first:
+        raise RuntimeError("VORN_TEST_DISPLAYS is not a range such as 300-309: " + given)
+    return first, last
+
+
 def start_x_server():
     """An Xvfb on a free display number of our range; returns (process, display)."""
-    for _ in range(50):
-        number = random.randint(300, 399)
+    first, last = display_range()
+    for _ in range(200):
+        number = random.randint(first, last)
         if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            time.sleep(0.05)  # other runs may hold the whole range for a moment
             continue
         display = ":%d" % number
         server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],

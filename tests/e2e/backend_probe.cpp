@@ -92,6 +92,8 @@ std::string Describe(const TBackendEvent& e)
         return "FocusOut";
     case TEventKind::FrameChanged:
         return "FrameChanged";
+    case TEventKind::ScaleChanged:
+        return "ScaleChanged";
     case TEventKind::Wakeup:
         break;
     }
@@ -160,6 +162,8 @@ int Run()
         case TEventKind::KeyDown:
             if (e.Key == TKey('R'))
                 backend.SetClientSize(window, probe::kResizedWidth, probe::kResizedHeight);
+            if (e.Key == TKey('G'))
+                backend.SetClientSize(window, probe::kGrownWidth, probe::kGrownHeight);
             if (e.Key == TKey::C && !e.Repeat) {
                 backend.SetClipboardText(probe::kClipboardText);
                 std::printf("Clipboard %s\n", backend.ClipboardText().c_str());

@@ -89,7 +89,7 @@ void TAccessibleSnapshot::Compare(
         out.push_back({ K::Description, id });
     if (was.Text != is.Text)
         out.push_back({ K::Text, id, TAccessibleState::Count, false, 0,
-            static_cast<int>(FromUtf8(was.Text.value_or("")).size()) });
+            static_cast<int>(Utf8Length(was.Text.value_or(""))) });
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });
     for (unsigned s = 0; s < static_cast<unsigned>(TAccessibleState::Count); ++s) {

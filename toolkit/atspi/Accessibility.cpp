@@ -27,10 +27,10 @@ DBusMessage* BusCall(const TDBusLibrary& dbus, const char* iface, const char* me
     return call;
 }
 
-std::string ProgramName()
+// The name screen readers announce the program by: the one the desktop knows it by.
+std::string ProgramName(const TApplication& application)
 {
-    const char* name = program_invocation_short_name;
-    return name && *name ? name : "program";
+    return application.AppName().empty() ? "program" : application.AppName();
 }
 
 } // namespace
@@ -165,8 +165,8 @@ void TAccessibility::StartService()
         if (!bus)
             return;
         bus->OnDisconnect = [this] { m_lost = true; };
-        m_adapter = std::make_unique<TAtSpiAdapter>(
-            std::move(bus), [this] { return DescribeApplicationTree(m_application, ProgramName()); });
+        m_adapter = std::make_unique<TAtSpiAdapter>(std::move(bus),
+            [this] { return DescribeApplicationTree(m_application, ProgramName(m_application)); });
         m_adapter->AfterAction = [this] {
             for (TForm* form : m_application.Forms())
                 form->FlushImmediateDrawing();

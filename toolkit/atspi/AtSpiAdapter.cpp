@@ -515,7 +515,7 @@ bool TAtSpiAdapter::WriteProperty(
         if (name == "ToolkitName")
             return variant("s", [&](TDBusWriter& v) { v.String("vorn"); });
         if (name == "Version")
-            return variant("s", [&](TDBusWriter& v) { v.String("1.0"); });
+            return variant("s", [&](TDBusWriter& v) { v.String(VORN_VERSION); });
         if (name == "AtspiVersion")
             return variant("s", [&](TDBusWriter& v) { v.String("2.1"); });
         if (name == "Id")
@@ -633,7 +633,7 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
         const std::string text = node->Text.value_or("");
         signal(kEventObject, "TextChanged", "delete", 0, change.Index, "s",
             [](TDBusWriter& v) { v.String(""); });
-        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(FromUtf8(text).size()), "s",
+        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(Utf8Length(text)), "s",
             [&](TDBusWriter& v) { v.String(text); });
         break;
     }

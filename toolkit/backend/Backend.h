@@ -1,22 +1,53 @@
 #pragma once
 
 #include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Diagnostic.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace vorn {
 
 /// The longest text a paste accepts; a longer one is refused whole.
 inline constexpr size_t kMaxClipboardBytes = size_t { 16 } << 20;
 
-/// What a new window looks like. Sizes are of the client area; the position is of its top-left.
+/// The longest side of a client area a backend hands to the layer, in pixels (a framebuffer of
+/// 256 MiB at most). A window system that reports a longer one, for a window stretched across a
+/// wall of screens, is taken at this: the part beyond stays undrawn.
+inline constexpr int kMaxClientSide = 8192;
+
+/// Whether frame widths are ones a window manager could draw around a window on a screen of this
+/// size: any client of a window system may announce them, and only these are taken.
+constexpr bool PlausibleFrame(long left, long top, long right, long bottom, TSize screen)
+{
+    const auto within = [](long value, long limit) { return value >= 0 && value <= limit; };
+    return within(left, screen.Width) && within(right, screen.Width) && within(top, screen.Height)
+        && within(bottom, screen.Height);
+}
+
+/// The client size a backend hands on for one its window system reported: each side from 1 to
+/// kMaxClientSide. The first time a window's size is cut down, one line on stderr says so (`told`
+/// remembers it for that window).
+inline TSize BoundClientSize(int width, int height, bool& told)
+{
+    const TSize bounded { std::clamp(width, 1, kMaxClientSide), std::clamp(height, 1, kMaxClientSide) };
+    if ((width > kMaxClientSide || height > kMaxClientSide) && !std::exchange(told, true))
+        Diagnose("a window of " + std::to_string(width) + " x " + std::to_string(height)
+            + " pixels is drawn at " + std::to_string(bounded.Width) + " x " + std::to_string(bounded.Height)
+            + " only");
+    return bounded;
+}
+
+/// What a new window looks like. Sizes are of the client area in device pixels (the form asks
+/// WindowScale(0) first); the position is of its top-left.
 struct TWindowParams {
     std::string Title;
     int Left = 0;
@@ -25,7 +56,12 @@ struct TWindowParams {
     int Height = 0;
     bool Resizable = true;
     const uint32_t* IconPixels = nullptr; // IconSize x IconSize, 0xAARRGGBB, row after row
-    int IconSize = 0;
+    int IconSize = 0; // the form picks the size of 32, 64 or 128 that suits the window's scale
+    // Who the window belongs to, as the desktop groups windows and finds their desktop entry: on
+    // X11 the two halves of WM_CLASS, on Wayland the app id (AppName). Empty: the executable's
+    // name, and that name capitalised for the class (toolkit/base/AppName.h).
+    std::string AppName;
+    std::string AppClass;
 };
 
 enum class TEventKind : uint8_t {
@@ -44,6 +80,8 @@ enum class TEventKind : uint8_t {
     FocusGained, // the window became the keyboard focus; always before a key to a window told FocusLost
     FocusLost,
     FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
+    ScaleChanged, // the window's scale changed (WindowScale tells it); the form then asks for the
+                  // device size that keeps its logical size, and a Resize follows as for any request
 };
 
 /// One input event, in client coordinates of its window (which may lie outside it while captured).
@@ -64,9 +102,22 @@ struct TBackendEvent {
 
 /// What the component layer needs from a window system: windows with a 32-bit framebuffer each
 /// (0x00RRGGBB), events translated into TBackendEvent, mouse capture, clipboard and screen size.
-/// Windows are named by ids above 0; coordinates are pixels of the client area. A host does not
-/// call it: it opens one (OpenBackend, or a backend class itself) and hands it to TApplication,
-/// whose forms use it. One backend serves the whole program.
+/// Windows are named by ids above 0. A host does not call it: it opens one (OpenBackend, or a
+/// backend class itself) and hands it to TApplication, whose forms use it. One backend serves the
+/// whole program.
+///
+/// Device pixels and the scale: every size, position and coordinate in this interface (window
+/// sizes, events, Present's rectangles, frame widths, the screen) is in device pixels, the
+/// framebuffer's own. A window's scale is how many device pixels one logical pixel (the unit the
+/// layout's numbers are in) spans: 1 at the standard 96 DPI, 2 on a screen of twice the density,
+/// 1.25 or 1.5 on a fractional one. The backend reports it from its window system from the first
+/// window on (X11: Xft.dpi in the RESOURCE_MANAGER property over 96, followed through PropertyNotify;
+/// Wayland: the output's buffer scale, or wp_fractional_scale_v1 where offered; Windows: the
+/// monitor's DPI over 96 and WM_DPICHANGED; SDL2: drawable over window size), except that
+/// VORN_SCALE overrides it (ScaleOverride in toolkit/base/Scale.h; every backend applies it the
+/// same way), and posts ScaleChanged whenever it changes. The form maps everything: a logical edge
+/// v lies at device round(v x scale), and an event's device point goes back to the logical pixel
+/// whose device pixels hold it.
 class TBackend {
 public:
     /// Closes what is still open of the window system.
@@ -87,6 +138,9 @@ public:
     virtual void SetClientSize(int window, int width, int height) = 0;
     /// The client size in pixels as the backend last knew it.
     virtual TSize ClientSize(int window) = 0;
+    /// Device pixels per logical pixel of the window, from the window system or VORN_SCALE (above);
+    /// for window 0, the scale a window opened now would start with. Never below 1.
+    virtual double WindowScale(int /*window*/) { return 1.0; }
 
     /// The window's framebuffer, valid until the next Resize event of that window.
     virtual TSurface Surface(int window) = 0;
@@ -123,6 +177,14 @@ public:
     virtual void UnwatchDescriptor(int /*fd*/) { }
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
+    /// Where the primary screen lies on the desktop, in pixels: a centred window goes there. On a
+    /// desktop of several monitors it is one of them; a window system that tells no more gives the
+    /// whole of ScreenSize.
+    virtual TRect PrimaryScreen()
+    {
+        const TSize size = ScreenSize();
+        return TRect::FromSize(0, 0, size.Width, size.Height);
+    }
 };
 
 } // namespace vorn

@@ -7,6 +7,15 @@
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +29,52 @@ namespace vorn {
 
 namespace {
 
+enum class TModuleFile : uint8_t { Missing, Loadable, Unusable };
+
+// Whether the file at `path` can be handed to dlopen: a regular file (a FIFO there would block
+// the start for good), an ELF object of this machine's class whose loaded segments all lie inside
+// it (the loader maps them, and touching a page past the end of a cut-short file is a bus
+// error). Why not, in `why`.
+TModuleFile CheckModuleFile(const std::filesystem::path& path, std::string& why)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return TModuleFile::Missing;
+        why = path.string() + ": " + std::strerror(errno);
+        return TModuleFile::Unusable;
+    }
+    const auto fail = [&](const char* what) {
+        close(fd);
+        why = path.string() + ": " + what;
+        return TModuleFile::Unusable;
+    };
+    struct stat info { };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return fail("not a regular file");
+    const auto size = static_cast<uint64_t>(info.st_size);
+    ElfW(Ehdr) header {};
+    if (pread(fd, &header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)
+        || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0
+        || header.e_ident[EI_CLASS] != (__ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32)
+        || header.e_phentsize != sizeof(ElfW(Phdr)))
+        return fail("not a shared library of this machine");
+    const uint64_t tableEnd = uint64_t { header.e_phoff } + uint64_t { header.e_phnum } * sizeof(ElfW(Phdr));
+    if (header.e_phoff > size || tableEnd > size)
+        return fail("cut short");
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment {};
+        const auto at = static_cast<off_t>(header.e_phoff + i * sizeof segment);
+        if (pread(fd, &segment, sizeof segment, at) != static_cast<ssize_t>(sizeof segment))
+            return fail("cut short");
+        if (segment.p_type == PT_LOAD
+            && (segment.p_offset > size || segment.p_filesz > size - segment.p_offset))
+            return fail("cut short");
+    }
+    close(fd);
+    return TModuleFile::Loadable;
+}
+
 std::unique_ptr<TBackend> Load(const std::string& name, const char* entry, const std::string& what)
 {
     // Only places fixed relative to the executable itself: nothing in the environment can point
@@ -32,8 +87,14 @@ std::unique_ptr<TBackend> Load(const std::string& name, const char* entry, const
     std::string reasons;
     void* module = nullptr;
     for (const std::filesystem::path& path : { dir / name, dir / VORN_MODULE_FOLDER / name }) {
-        if (!std::filesystem::exists(path, error))
+        std::string why;
+        const TModuleFile file = CheckModuleFile(path, why);
+        if (file == TModuleFile::Missing)
             continue;
+        if (file == TModuleFile::Unusable) {
+            reasons = why;
+            continue;
+        }
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module)
             break;
@@ -48,8 +109,11 @@ std::unique_ptr<TBackend> Load(const std::string& name, const char* entry, const
         throw Exception("cannot load the " + what + " backend: the module has no entry point");
     char reason[512] = {};
     TBackend* backend = make(reason, sizeof reason);
-    if (!backend)
-        throw Exception(reason);
+    if (!backend) {
+        reason[sizeof reason - 1] = '\0'; // the module may have filled it to the end
+        throw Exception(
+            reason[0] ? std::string(reason) : "the " + what + " backend did not start: no reason given");
+    }
     return std::unique_ptr<TBackend>(backend);
 }
 

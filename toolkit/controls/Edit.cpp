@@ -102,12 +102,11 @@ int TEdit::FieldWidth() const
 size_t TEdit::IndexAtX(int x) const
 {
     const TFontFace& face = Face();
-    const std::u32string& text = m_text.Text();
     int64_t pen = 0;
     size_t i = m_first;
     if (x >= 0) {
-        for (; i < text.size(); ++i) {
-            const int advance = face.Advance(text[i]);
+        for (; i < m_text.Length(); ++i) {
+            const int advance = face.Advance(m_text.At(i));
             if (int64_t { x } * 2 < pen * 2 + advance)
                 return i;
             pen += advance;
@@ -115,7 +114,7 @@ size_t TEdit::IndexAtX(int x) const
         return i;
     }
     for (; i > 0; --i) {
-        const int advance = face.Advance(text[i - 1]);
+        const int advance = face.Advance(m_text.At(i - 1));
         if (int64_t { x } * 2 >= (pen - advance) * 2 + advance)
             return i;
         pen -= advance;
@@ -127,19 +126,18 @@ size_t TEdit::IndexAtX(int x) const
 size_t TEdit::CharAtX(int x) const
 {
     const TFontFace& face = Face();
-    const std::u32string& text = m_text.Text();
     int64_t pen = 0;
     size_t i = m_first;
     if (x >= 0) {
-        for (; i < text.size(); ++i) {
-            pen += face.Advance(text[i]);
+        for (; i < m_text.Length(); ++i) {
+            pen += face.Advance(m_text.At(i));
             if (x < pen)
                 return i;
         }
         return i;
     }
     for (; i > 0; --i) {
-        pen -= face.Advance(text[i - 1]);
+        pen -= face.Advance(m_text.At(i - 1));
         if (x >= pen)
             return i - 1;
     }
@@ -167,12 +165,12 @@ TRect TEdit::CaretRect() const
 void TEdit::ScrollToCaret()
 {
     const TFontFace& face = Face();
-    const std::u32string& text = m_text.Text();
-    const auto advance = [&](size_t index) { return face.Advance(text[index]); };
+    const auto advance = [&](size_t index) { return face.Advance(m_text.At(index)); };
     const size_t caret = m_text.Caret();
+    const size_t length = m_text.Length();
     const int width = FieldWidth();
     const size_t first = m_first;
-    m_first = std::min(m_first, text.size());
+    m_first = std::min(m_first, length);
     if (caret < m_first) {
         m_first = caret;
     } else {
@@ -189,7 +187,7 @@ void TEdit::ScrollToCaret()
     if (m_first > 0) {
         // Text deleted at the end leaves room on the right: bring back what fits.
         int64_t tail = 0;
-        for (size_t i = m_first; i < text.size() && tail < width; ++i)
+        for (size_t i = m_first; i < length && tail < width; ++i)
             tail += advance(i);
         while (m_first > 0 && tail + advance(m_first - 1) < width)
             tail += advance(--m_first);
@@ -217,22 +215,23 @@ void TEdit::Paint()
     const int right = Width() - kFrame;
 
     // Only what fits is measured and drawn, however long the text.
-    const std::u32string_view text(m_text.Text());
     size_t end = m_first;
-    for (int x = left; end < text.size() && x < right; ++end)
-        x += face.Advance(text[end]);
+    for (int x = left; end < m_text.Length() && x < right; ++end)
+        x += face.Advance(m_text.At(end));
+    const std::u32string shown = m_text.Substr(m_first, end - m_first);
+    const std::u32string_view text(shown);
     const bool focused = Focused();
     const size_t selLo = focused ? std::clamp(m_text.SelStart(), m_first, end) : m_first;
     const size_t selHi = focused ? std::clamp(m_text.SelEnd(), m_first, end) : m_first;
     int x = left;
     const auto run = [&](size_t from, size_t to) {
-        const std::u32string_view part = text.substr(from, to - from);
+        const std::u32string_view part = text.substr(from - m_first, to - from);
         canvas.TextOut(x, top, part);
         x += face.TextWidth(part);
     };
     run(m_first, selLo);
     if (selHi > selLo) {
-        const int width = face.TextWidth(text.substr(selLo, selHi - selLo));
+        const int width = face.TextWidth(text.substr(selLo - m_first, selHi - selLo));
         canvas.Brush().SetColor(clHighlight);
         canvas.FillRect({ x, top, x + width, top + height });
         const TColor color = canvas.Font().Color();

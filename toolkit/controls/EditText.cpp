@@ -2,6 +2,10 @@
 
 #include <vorn/toolkit/text/Utf8.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace vorn {
 
 namespace {
@@ -40,22 +44,79 @@ std::u32string TEditText::PasteLine(std::u32string_view clip)
 const std::string& TEditText::Utf8() const
 {
     if (m_utf8Stale) {
-        m_utf8 = ToUtf8(m_text);
+        const std::u32string_view all(m_text);
+        m_utf8 = ToUtf8(all.substr(0, m_gapStart));
+        m_utf8 += ToUtf8(all.substr(m_gapEnd));
         m_utf8Stale = false;
     }
     return m_utf8;
 }
 
-std::u32string_view TEditText::Selection() const
+std::u32string TEditText::Substr(size_t pos, size_t count) const
 {
-    return std::u32string_view(m_text).substr(SelStart(), SelEnd() - SelStart());
+    pos = std::min(pos, Length());
+    count = std::min(count, Length() - pos);
+    const std::u32string_view all(m_text);
+    std::u32string part;
+    part.reserve(count);
+    if (pos < m_gapStart)
+        part += all.substr(pos, std::min(count, m_gapStart - pos));
+    if (pos + count > m_gapStart) {
+        const size_t from = std::max(pos, m_gapStart);
+        part += all.substr(from + GapLength(), pos + count - from);
+    }
+    return part;
+}
+
+void TEditText::GapTo(size_t pos, size_t room)
+{
+    if (GapLength() < room) {
+        // Grown by a share of the text, so a run of typing reallocates rarely.
+        const size_t gap = std::max(room, Length() / 16 + 64);
+        const size_t tail = m_text.size() - m_gapEnd;
+        m_text.resize(m_gapStart + gap + tail);
+        std::copy_backward(m_text.begin() + static_cast<std::ptrdiff_t>(m_gapEnd),
+            m_text.begin() + static_cast<std::ptrdiff_t>(m_gapEnd + tail), m_text.end());
+        m_gapEnd = m_gapStart + gap;
+    }
+    auto* data = m_text.data();
+    if (pos < m_gapStart) {
+        const size_t n = m_gapStart - pos;
+        std::memmove(data + m_gapEnd - n, data + pos, n * sizeof(char32_t));
+        m_gapStart -= n;
+        m_gapEnd -= n;
+    } else if (pos > m_gapStart) {
+        const size_t n = pos - m_gapStart;
+        std::memmove(data + m_gapStart, data + m_gapEnd, n * sizeof(char32_t));
+        m_gapStart += n;
+        m_gapEnd += n;
+    }
+}
+
+void TEditText::Utf8Replaced(size_t lo, size_t count, std::u32string_view with)
+{
+    size_t wideGone = 0, wideNew = 0;
+    for (size_t i = 0; i < count; ++i)
+        wideGone += At(lo + i) >= 0x80;
+    for (const char32_t ch : with)
+        wideNew += ch >= 0x80;
+    const size_t wideWas = std::exchange(m_wide, m_wide - wideGone + wideNew);
+    // Only in a text of one-byte code points are the byte offsets known without counting.
+    if (m_utf8Stale || wideWas > 0) {
+        Changed();
+        return;
+    }
+    m_utf8.replace(lo, count, ToUtf8(with));
 }
 
 bool TEditText::SetText(std::u32string text)
 {
-    if (text == m_text)
+    if (text.size() == Length() && Substr(0, Length()) == text)
         return false;
+    m_wide = static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char32_t ch) { return ch >= 0x80; }));
     m_text = std::move(text);
+    m_gapStart = m_gapEnd = m_text.size();
     m_caret = m_anchor = 0;
     Changed();
     return true;
@@ -77,12 +138,19 @@ void TEditText::Select(size_t anchor, size_t caret)
 bool TEditText::ReplaceSelection(std::u32string_view with)
 {
     const size_t lo = SelStart(), count = SelEnd() - lo;
-    const bool same = std::u32string_view(m_text).substr(lo, count) == with;
+    bool same = count == with.size();
+    for (size_t i = 0; same && i < count; ++i)
+        same = At(lo + i) == with[i];
     m_caret = m_anchor = lo + with.size();
     if (same)
         return false;
-    m_text.replace(lo, count, with);
-    Changed();
+    Utf8Replaced(lo, count, with);
+    // The gap goes to the selection's end, takes it in, and the new text fills it from its start.
+    GapTo(lo + count, 0);
+    m_gapStart = lo;
+    GapTo(lo, with.size());
+    std::copy(with.begin(), with.end(), m_text.begin() + static_cast<std::ptrdiff_t>(m_gapStart));
+    m_gapStart += with.size();
     return true;
 }
 
@@ -103,10 +171,10 @@ bool TEditText::DeleteForward()
 size_t TEditText::WordLeft(size_t from) const
 {
     size_t i = std::min(from, Length());
-    while (i > 0 && ClassOf(m_text[i - 1]) == TCharClass::Blank)
+    while (i > 0 && ClassOf(At(i - 1)) == TCharClass::Blank)
         --i;
     if (i > 0)
-        for (const TCharClass kind = ClassOf(m_text[i - 1]); i > 0 && ClassOf(m_text[i - 1]) == kind;)
+        for (const TCharClass kind = ClassOf(At(i - 1)); i > 0 && ClassOf(At(i - 1)) == kind;)
             --i;
     return i;
 }
@@ -114,10 +182,10 @@ size_t TEditText::WordLeft(size_t from) const
 size_t TEditText::WordRight(size_t from) const
 {
     size_t i = std::min(from, Length());
-    if (i < Length() && ClassOf(m_text[i]) != TCharClass::Blank)
-        for (const TCharClass kind = ClassOf(m_text[i]); i < Length() && ClassOf(m_text[i]) == kind;)
+    if (i < Length() && ClassOf(At(i)) != TCharClass::Blank)
+        for (const TCharClass kind = ClassOf(At(i)); i < Length() && ClassOf(At(i)) == kind;)
             ++i;
-    while (i < Length() && ClassOf(m_text[i]) == TCharClass::Blank)
+    while (i < Length() && ClassOf(At(i)) == TCharClass::Blank)
         ++i;
     return i;
 }
@@ -126,11 +194,11 @@ std::pair<size_t, size_t> TEditText::RunAt(size_t at) const
 {
     if (at >= Length())
         return { Length(), Length() };
-    const TCharClass kind = ClassOf(m_text[at]);
+    const TCharClass kind = ClassOf(At(at));
     size_t lo = at, hi = at + 1;
-    while (lo > 0 && ClassOf(m_text[lo - 1]) == kind)
+    while (lo > 0 && ClassOf(At(lo - 1)) == kind)
         --lo;
-    while (hi < Length() && ClassOf(m_text[hi]) == kind)
+    while (hi < Length() && ClassOf(At(hi)) == kind)
         ++hi;
     return { lo, hi };
 }

@@ -10,7 +10,8 @@ namespace vorn {
 
 /// The text of a one-line edit as code points, with the caret and the anchor at the other end of
 /// the selection. Positions run from 0 to Length(), counting code points. No drawing, no window:
-/// every edit the keys, the mouse and the clipboard make is a call here.
+/// every edit the keys, the mouse and the clipboard make is a call here. The code points are held
+/// with a gap where the latest edit was, so typing costs the same at any place in a long text.
 class TEditText {
 public:
     /// Whether a character may stand in a line of text: a scalar value that is no C0 or C1 control
@@ -19,9 +20,12 @@ public:
     /// What a paste of `clip` inserts: its first line, without control characters.
     static std::u32string PasteLine(std::u32string_view clip);
 
-    const std::u32string& Text() const { return m_text; }
-    size_t Length() const { return m_text.size(); }
-    char32_t At(size_t pos) const { return m_text[pos]; }
+    /// The whole text, put together.
+    std::u32string Text() const { return Substr(0, Length()); }
+    size_t Length() const { return m_text.size() - GapLength(); }
+    char32_t At(size_t pos) const { return pos < m_gapStart ? m_text[pos] : m_text[pos + GapLength()]; }
+    /// `count` code points from `pos` (both clamped to the text).
+    std::u32string Substr(size_t pos, size_t count) const;
     /// The text as UTF-8, encoded once after each change when it is asked for.
     const std::string& Utf8() const;
 
@@ -30,7 +34,7 @@ public:
     size_t SelStart() const { return std::min(m_caret, m_anchor); }
     size_t SelEnd() const { return std::max(m_caret, m_anchor); }
     bool HasSelection() const { return m_caret != m_anchor; }
-    std::u32string_view Selection() const;
+    std::u32string Selection() const { return Substr(SelStart(), SelEnd() - SelStart()); }
 
     /// Replaces the whole text with nothing selected and the caret at the start; false, and
     /// nothing moves, when the text is the same already.
@@ -60,10 +64,19 @@ public:
 
 private:
     void Changed() { m_utf8Stale = true; }
+    /// Keeps Utf8()'s answer for [lo, lo + count) replaced by `with` where the bytes of the text
+    /// before lo are found without counting (no code point of the text takes more than one).
+    void Utf8Replaced(size_t lo, size_t count, std::u32string_view with);
+    size_t GapLength() const { return m_gapEnd - m_gapStart; }
+    /// Moves the gap to `pos` and makes it at least `room` long.
+    void GapTo(size_t pos, size_t room);
 
+    // The text before the gap, the gap [m_gapStart, m_gapEnd) of unused code points, the rest.
     std::u32string m_text;
+    size_t m_gapStart = 0, m_gapEnd = 0;
     size_t m_caret = 0; // where typing goes
     size_t m_anchor = 0; // the other end of the selection
+    size_t m_wide = 0; // code points that take more than one byte in UTF-8
     mutable std::string m_utf8; // Utf8()'s answer, encoded from m_text on demand
     mutable bool m_utf8Stale = false;
 };

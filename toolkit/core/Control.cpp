@@ -31,6 +31,7 @@ TControl::~TControl()
         if (m_visible && m_parent->HandleAllocated())
             host->InvalidateWindowRect(WindowRect());
         host->ControlRemoved(this);
+        host->ControlLeaving(this);
     }
     if (m_parent) {
         GeometryChanged();
@@ -58,8 +59,10 @@ void TControl::SetParent(TWinControl* parent)
         return;
     if (m_parent) {
         Invalidate();
-        if (WindowHost* host = Host())
+        if (WindowHost* host = Host()) {
             host->ControlRemoved(this);
+            host->ControlLeaving(this);
+        }
         GeometryChanged();
         m_parent->RemoveControl(this);
     }

@@ -4,6 +4,8 @@
 #include <vorn/toolkit/core/WinControl.h>
 #include <vorn/toolkit/core/WindowHost.h>
 
+#include <algorithm>
+
 namespace vorn {
 
 void TControlCanvas::RequireTarget()
@@ -25,6 +27,12 @@ void TControlCanvas::RequireTarget()
         rect = rect.Intersect(p->WindowRect());
     const TRect clip = host->BeginImmediate(rect);
     Target(host->Surface(), m_control.WindowOrigin(), clip, host->GeometryEpoch());
+}
+
+TDeviceScale TControlCanvas::MeasureScale() const
+{
+    const WindowHost* host = m_control.Host();
+    return host ? TDeviceScale(std::max(1.0, host->Surface().Scale)) : TCanvas::MeasureScale();
 }
 
 } // namespace vorn

@@ -16,6 +16,8 @@ public:
 
 protected:
     void RequireTarget() override;
+    /// The scale of the control's window, so text measures alike before and after it is painted.
+    TDeviceScale MeasureScale() const override;
 
 private:
     TControl& m_control;

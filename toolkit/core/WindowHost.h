@@ -33,11 +33,14 @@ public:
     /// A control moved, was shown or hidden, or changed parent.
     virtual void GeometryChanged() = 0;
     /// A shown control's bounds are about to change: the next paint cycle repaints the place it
-    /// has now and the place it has then, not the places it passes through on the way.
+    /// has now and the place it has then, and so every place a run of changes passes through (a
+    /// width and then a height set one after the other mark the place between them too).
     virtual void ControlMoving(TControl* control) = 0;
 
     /// A control is going away or can no longer take input: drop the capture and focus it holds.
     virtual void ControlRemoved(TControl* control) = 0;
+    /// A control leaves the window for good (destroyed or given another parent), after ControlRemoved.
+    virtual void ControlLeaving(TControl* control) = 0;
     virtual TWinControl* FocusedControl() const = 0;
     /// Whether the window has the keyboard focus of the desktop; true until the window system
     /// says it lost it.
@@ -46,7 +49,9 @@ public:
     virtual void SetFocusedControl(TWinControl* control) = 0;
 
     /// Calls `tick` every `intervalMs` from the message loop until KillTimer, or until `owner`
-    /// leaves the window (ControlRemoved); returns an id above 0, or 0 when nothing can run it.
+    /// leaves the window (ControlLeaving); returns an id above 0, or 0 when nothing can run it.
+    /// While `owner`, or a control it lies in, is hidden or disabled the timer pauses: it neither
+    /// ticks nor wakes the loop, and it starts a whole interval anew once `owner` can act again.
     virtual int SetTimer(TControl* owner, int intervalMs, std::function<void()> tick) = 0;
     /// Stops a timer; an id that is not running is ignored.
     virtual void KillTimer(int id) = 0;

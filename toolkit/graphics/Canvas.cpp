@@ -3,9 +3,11 @@
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/text/Utf8.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -19,6 +21,8 @@ void TCanvas::Target(const TSurface& surface, TPoint origin, const TRect& clip, 
 {
     m_targetKey = key;
     m_surface = surface;
+    if (m_scale.Value() != surface.Scale)
+        m_scale = TDeviceScale(surface.Scale > 1.0 ? surface.Scale : 1.0);
     m_origin = origin;
     SetClip(clip);
 }
@@ -28,13 +32,16 @@ void TCanvas::Unbind()
     m_surface = {};
     m_origin = {};
     m_clip = {};
+    m_deviceClip = {};
     m_explicit = false;
     m_targetKey = 0;
 }
 
 void TCanvas::SetClip(const TRect& clip)
 {
-    m_clip = clip.Intersect({ 0, 0, m_surface.Width, m_surface.Height });
+    const TRect device { 0, 0, m_surface.Width, m_surface.Height };
+    m_clip = clip.Intersect(m_scale.Covering(device));
+    m_deviceClip = m_scale.Device(m_clip).Intersect(device);
 }
 
 void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
@@ -43,12 +50,40 @@ void TCanvas::Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixe
     FillClipped(x0, y0, x1, y1, pixel);
 }
 
+namespace {
+
+// Far enough out that nothing of a window can lie there, near enough that a scaled edge stays
+// within 64 bits.
+constexpr int64_t kFar = int64_t { 1 } << 40;
+
+int64_t Near(int64_t v)
+{
+    return std::clamp(v, -kFar, kFar);
+}
+
+} // namespace
+
 bool TCanvas::ClipBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
 {
-    x0 = std::max<int64_t>(x0 + m_origin.X, m_clip.Left);
-    x1 = std::min<int64_t>(x1 + m_origin.X, m_clip.Right);
-    y0 = std::max<int64_t>(y0 + m_origin.Y, m_clip.Top);
-    y1 = std::min<int64_t>(y1 + m_origin.Y, m_clip.Bottom);
+    x0 += m_origin.X;
+    x1 += m_origin.X;
+    y0 += m_origin.Y;
+    y1 += m_origin.Y;
+    if (!m_scale.IsOne()) {
+        x0 = m_scale.Edge(Near(x0));
+        x1 = m_scale.Edge(Near(x1));
+        y0 = m_scale.Edge(Near(y0));
+        y1 = m_scale.Edge(Near(y1));
+    }
+    return ClipDevice(x0, y0, x1, y1);
+}
+
+bool TCanvas::ClipDevice(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const
+{
+    x0 = std::max<int64_t>(x0, m_deviceClip.Left);
+    x1 = std::min<int64_t>(x1, m_deviceClip.Right);
+    y0 = std::max<int64_t>(y0, m_deviceClip.Top);
+    y1 = std::min<int64_t>(y1, m_deviceClip.Bottom);
     return x0 < x1 && y0 < y1;
 }
 
@@ -72,12 +107,31 @@ void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32
 void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> row)
 {
     Ready();
-    const int64_t sx = int64_t { left } + m_origin.X;
+    const int64_t lx = int64_t { left } + m_origin.X;
     int64_t x0 = left, y0 = top, x1 = int64_t { left } + static_cast<int64_t>(row.size()),
             y1 = int64_t { top } + height;
     if (!ClipBox(x0, y0, x1, y1))
         return;
-    const uint32_t* const from = row.data() + (x0 - sx);
+    if (m_scale.IsOne()) {
+        CopyRows(x0, y0, x1, y1, row.data() + (x0 - lx));
+        return;
+    }
+    // The row at device scale once, each entry over its logical pixel's device pixels (those the
+    // clip keeps), then copied to every device row as at scale 1.
+    static thread_local std::vector<uint32_t> wide;
+    wide.resize(static_cast<size_t>(x1 - x0));
+    int64_t k = m_scale.Logical(x0) - lx, to = x0;
+    while (to < x1) {
+        const int64_t end = std::min(m_scale.Edge(lx + k + 1), x1);
+        std::fill(wide.data() + (to - x0), wide.data() + (end - x0), row[static_cast<size_t>(k)]);
+        to = end;
+        ++k;
+    }
+    CopyRows(x0, y0, x1, y1, wide.data());
+}
+
+void TCanvas::CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* from)
+{
     const auto n = static_cast<size_t>(x1 - x0);
     for (int64_t y = y0; y < y1; ++y) {
         uint32_t* const to = m_surface.Row(static_cast<int>(y)) + x0;
@@ -101,7 +155,7 @@ void TCanvas::VerticalLines(int x, int step, int count, int top, int bottom)
     if (count <= 0)
         return;
     const int64_t lastX = int64_t { x } + int64_t { step } * (count - 1);
-    if (m_pen.Width() > 1 || step <= 0) {
+    if (m_pen.Width() > 1 || step <= 0 || !m_scale.IsOne()) {
         for (int64_t c = 0; c < count; ++c) {
             MoveTo(static_cast<int>(x + c * step), top);
             LineTo(static_cast<int>(x + c * step), bottom);
@@ -222,14 +276,49 @@ void TCanvas::TextOut(int x, int y, std::string_view utf8)
     TextOut(x, y, FromUtf8(utf8));
 }
 
+namespace {
+
+// The font's height at a scale, its sign (em or cell height) kept; 0 is the default em size.
+int ScaledHeight(int height, const TDeviceScale& scale)
+{
+    if (scale.IsOne())
+        return height;
+    constexpr int kDefaultEm = 13;
+    const int64_t size = scale.Edge(height == 0 ? kDefaultEm : std::abs(int64_t { height }));
+    const int limited = static_cast<int>(std::min<int64_t>(size, 1 << 16));
+    return height > 0 ? limited : -limited;
+}
+
+const TFontFace& FaceAt(const TFont& font, const TDeviceScale& scale)
+{
+    return TFontFace::Get(font.Name(), ScaledHeight(font.Height(), scale), font.Bold());
+}
+
+// A length of the scaled font, in logical pixels.
+int Logical(int deviceLength, const TDeviceScale& scale)
+{
+    if (scale.IsOne())
+        return deviceLength;
+    return static_cast<int>(std::floor(deviceLength / scale.Value() + 0.5));
+}
+
+} // namespace
+
+const TFontFace& TCanvas::DeviceFace() const
+{
+    return FaceAt(m_font, m_scale);
+}
+
 void TCanvas::TextOut(int x, int y, std::u32string_view text)
 {
     Ready();
     if (m_clip.IsEmpty())
         return;
-    const TFontFace& face = TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold());
     const uint32_t pixel = PixelOf(m_font.Color());
-    face.ForEachGlyph(text, x, y, [&](const TCoverageMask& mask) { BlendMask(mask, pixel); });
+    // The glyphs of the scaled font from the device pixel of (x, y): sharp at every scale.
+    const int64_t dx = m_scale.Edge(Near(int64_t { x } + m_origin.X)),
+                  dy = m_scale.Edge(Near(int64_t { y } + m_origin.Y));
+    DeviceFace().ForEachGlyph(text, dx, dy, [&](const TCoverageMask& mask) { BlendDevice(mask, pixel); });
 }
 
 namespace {
@@ -249,10 +338,18 @@ uint32_t Blend(uint32_t dst, uint32_t src, int alpha)
 void TCanvas::BlendMask(const TCoverageMask& mask, uint32_t pixel)
 {
     Ready();
+    TCoverageMask device = mask;
+    device.Left = m_scale.Edge(Near(mask.Left + m_origin.X));
+    device.Top = m_scale.Edge(Near(mask.Top + m_origin.Y));
+    BlendDevice(device, pixel);
+}
+
+void TCanvas::BlendDevice(const TCoverageMask& mask, uint32_t pixel)
+{
     int64_t x0 = mask.Left, y0 = mask.Top, x1 = mask.Left + mask.Width, y1 = mask.Top + mask.Height;
-    if (!mask.Alpha || !ClipBox(x0, y0, x1, y1))
+    if (!mask.Alpha || !ClipDevice(x0, y0, x1, y1))
         return;
-    const int64_t left = mask.Left + m_origin.X, top = mask.Top + m_origin.Y;
+    const int64_t left = mask.Left, top = mask.Top;
     for (int64_t sy = y0; sy < y1; ++sy) {
         const uint8_t* coverage = mask.Alpha + (sy - top) * mask.Width;
         uint32_t* row = m_surface.Row(static_cast<int>(sy));
@@ -273,18 +370,21 @@ int TCanvas::TextWidth(std::string_view utf8)
 
 int TCanvas::TextWidth(std::u32string_view text)
 {
-    return TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold()).TextWidth(text);
+    const TDeviceScale scale = MeasureScale();
+    return Logical(FaceAt(m_font, scale).TextWidth(text), scale);
 }
 
 int TCanvas::TextHeight()
 {
-    return TFontFace::Get(m_font.Name(), m_font.Height(), m_font.Bold()).LineHeight();
+    const TDeviceScale scale = MeasureScale();
+    return Logical(FaceAt(m_font, scale).LineHeight(), scale);
 }
 
 TColor TCanvas::Pixel(int x, int y)
 {
     Ready();
-    const int64_t sx = int64_t { x } + m_origin.X, sy = int64_t { y } + m_origin.Y;
+    const int64_t sx = m_scale.Edge(Near(int64_t { x } + m_origin.X)),
+                  sy = m_scale.Edge(Near(int64_t { y } + m_origin.Y));
     if (sx < 0 || sy < 0 || sx >= m_surface.Width || sy >= m_surface.Height)
         return clBlack;
     return ColorOfPixel(m_surface.At(static_cast<int>(sx), static_cast<int>(sy)));

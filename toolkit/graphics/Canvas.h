@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/graphics/Color.h>
+#include <vorn/toolkit/graphics/DeviceScale.h>
 #include <vorn/toolkit/graphics/DrawingTools.h>
 #include <vorn/toolkit/graphics/FillSpan.h>
 #include <vorn/toolkit/graphics/Geometry.h>
@@ -15,8 +16,13 @@
 
 namespace vorn {
 
+class TFontFace;
+
 /// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
-/// their settings from one drawing pass to the next; only the target changes.
+/// their settings from one drawing pass to the next; only the target changes. Coordinates, the
+/// origin and the clip are logical pixels; on a surface of another scale every edge goes to the
+/// device pixel TDeviceScale::Edge gives (of its place in the window, so that neighbours tile),
+/// the rule applied once per primitive, and text is rasterised at the scaled size.
 class TCanvas {
 public:
     TCanvas() = default;
@@ -43,6 +49,7 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     /// Text in the canvas font with the top-left of its line box at (x, y); the background is untouched.
+    /// Widths and heights of text are logical, the scaled font's own divided by the scale.
     void TextOut(int x, int y, std::string_view utf8);
     void TextOut(int x, int y, std::u32string_view text);
     int TextWidth(std::string_view utf8);
@@ -50,9 +57,13 @@ public:
     int TextHeight();
 
     /// The colour of the pixel at (x, y), or clBlack outside the drawable area; for tests and tools.
+    /// At another scale, the colour of the first device pixel of that logical pixel.
     TColor Pixel(int x, int y);
+    /// The scale of the surface drawn on (1 while nothing is bound).
+    const TDeviceScale& DeviceScale() const { return m_scale; }
 
-    /// Where drawing goes until Unbind. `clip` is in surface coordinates and is cut to the surface.
+    /// Where drawing goes until Unbind. `origin` and `clip` are logical window coordinates; the clip
+    /// is cut to the surface.
     void Bind(const TSurface& surface, TPoint origin, const TRect& clip);
     void Unbind();
     /// Moves the origin, keeping the surface and the clip.
@@ -65,8 +76,10 @@ public:
     /// [x0, x1) x [y0, y1) in canvas coordinates, clipped in 64 bits so no coordinate can overflow.
     void Fill(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
     /// The same row of framebuffer pixels on `height` rows: row[k] at (left + k, top + i), i < height.
+    /// At another scale each row[k] covers the device pixels of its logical pixel.
     void FillRows(int left, int top, int height, std::span<const uint32_t> row);
-    /// Blends `pixel` (framebuffer order) into the mask's box by its coverage.
+    /// Blends `pixel` (framebuffer order) into the mask's box by its coverage. The mask's pixels
+    /// are device pixels, its box starting at the device pixel of its logical Left and Top.
     void BlendMask(const TCoverageMask& mask, uint32_t pixel);
 
 protected:
@@ -79,6 +92,9 @@ protected:
     uint64_t TargetKey() const { return m_targetKey; }
     /// Whether Bind holds the target (a paint cycle or a test), so RequireTarget is not asked.
     bool BoundExplicitly() const { return m_explicit; }
+    /// The scale text is measured at: that of the surface last drawn on, unless a control's
+    /// canvas knows its window's.
+    virtual TDeviceScale MeasureScale() const { return m_scale; }
 
 private:
     void Ready()
@@ -89,6 +105,13 @@ private:
     /// The part of [x0, x1) x [y0, y1) in canvas coordinates that may be drawn, in surface
     /// coordinates; false when there is none. Every primitive goes through it.
     bool ClipBox(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
+    /// The same for a box in device pixels of the surface.
+    bool ClipDevice(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
+    /// Copies `from` to the rows [y0, y1) from column x0 on, a box ClipDevice has cut.
+    void CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* from);
+    void BlendDevice(const TCoverageMask& mask, uint32_t pixel);
+    /// The font of the canvas at the surface's scale.
+    const TFontFace& DeviceFace() const;
     void FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
     void ThickLine(TPoint from, TPoint to, uint32_t pixel);
     template <class Plot> void SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot);
@@ -100,6 +123,8 @@ private:
     TSurface m_surface;
     TPoint m_origin;
     TRect m_clip;
+    TRect m_deviceClip; // m_clip's device pixels: the only ones any primitive may write
+    TDeviceScale m_scale;
     bool m_explicit = false;
     uint64_t m_targetKey = 0;
 };

@@ -1,6 +1,7 @@
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace vorn {
 
@@ -8,21 +9,17 @@ namespace {
 
 constexpr char32_t kReplacement = U'\uFFFD';
 
-} // namespace
-
 // Each maximal ill-formed prefix becomes one U+FFFD and decoding resumes at the byte that broke
 // it, so a stray byte never swallows the valid character after it. The ranges for the second
 // byte rule out overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
-std::u32string FromUtf8(std::string_view text)
+template <class TPut> void Decode(std::string_view text, TPut&& put)
 {
-    std::u32string out;
-    out.reserve(text.size());
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
         const auto lead = static_cast<uint8_t>(text[i++]);
         if (lead < 0x80) {
-            out += char32_t { lead };
+            put(char32_t { lead });
             continue;
         }
         int trailing = 0;
@@ -42,7 +39,7 @@ std::u32string FromUtf8(std::string_view text)
             low = lead == 0xF0 ? 0x90 : 0x80;
             high = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
-            out += kReplacement; // a continuation byte, C0, C1 or F5..FF
+            put(kReplacement); // a continuation byte, C0, C1 or F5..FF
             continue;
         }
         for (; trailing > 0 && i < n; --trailing, ++i) {
@@ -53,9 +50,43 @@ std::u32string FromUtf8(std::string_view text)
             low = 0x80;
             high = 0xBF;
         }
-        out += trailing == 0 ? ch : kReplacement;
+        put(trailing == 0 ? ch : kReplacement);
     }
+}
+
+} // namespace
+
+std::u32string FromUtf8(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    Decode(text, [&out](char32_t ch) { out += ch; });
     return out;
+}
+
+size_t Utf8Length(std::string_view text)
+{
+    // ASCII goes eight bytes at a time. A run of other bytes ends at the next ASCII byte, which
+    // breaks any sequence, so the run decodes alone as it does within the text.
+    size_t count = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        uint64_t word = 0;
+        if (i + 8 <= n && (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+            i += 8;
+            count += 8;
+        } else if (static_cast<uint8_t>(text[i]) < 0x80) {
+            ++i;
+            ++count;
+        } else {
+            size_t end = i + 1;
+            while (end < n && static_cast<uint8_t>(text[end]) >= 0x80)
+                ++end;
+            Decode(text.substr(i, end - i), [&count](char32_t) { ++count; });
+            i = end;
+        }
+    }
+    return count;
 }
 
 std::string ToUtf8(std::u32string_view text)

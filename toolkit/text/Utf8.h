@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ constexpr bool IsScalarValue(char32_t ch)
 
 /// Decodes UTF-8; malformed bytes become U+FFFD, never an exception.
 std::u32string FromUtf8(std::string_view text);
+/// The number of code points FromUtf8 gives, without decoding into memory.
+size_t Utf8Length(std::string_view text);
 /// Encodes code points as UTF-8; invalid code points become U+FFFD.
 std::string ToUtf8(std::u32string_view text);
 

@@ -1,5 +1,6 @@
 #include <vorn/toolkit/window/Application.h>
 
+#include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/window/CloseSignals.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@ TApplication::TApplication(TBackend& backend, TClock& clock)
     : TComponent(nullptr)
     , m_backend(backend)
     , m_clock(clock)
+    , m_posted(backend)
+    , m_appName(ExecutableName())
 {
     assert(!Application && "only one application object may exist at a time");
     Application = this;
@@ -25,6 +28,16 @@ TApplication::~TApplication()
     BeforeDestruction();
     DestroyComponents();
     Application = nullptr;
+}
+
+void TApplication::SetAppName(std::string name)
+{
+    m_appName = name.empty() ? ExecutableName() : std::move(name);
+}
+
+std::string TApplication::AppClass() const
+{
+    return m_appClass.empty() ? AppClassOf(m_appName) : m_appClass;
 }
 
 void TApplication::AddForm(TForm* form)
@@ -106,6 +119,7 @@ void TApplication::ProcessMessages()
     TBackendEvent event;
     while (m_backend.WaitEvent(event, 0))
         Dispatch(event);
+    RunPosted();
     FireDueTimers();
     PaintAll();
     if (std::exchange(m_roundBusy, false) && !m_observers.empty())
@@ -136,6 +150,19 @@ void TApplication::PaintAll()
     for (size_t i = 0; i < m_forms.size(); ++i) {
         try {
             m_forms[i]->PaintUpdateRegion();
+        } catch (const std::exception& e) {
+            if (OnException)
+                OnException(e);
+        }
+    }
+}
+
+void TApplication::RunPosted()
+{
+    for (const std::function<void()>& call : m_posted.Take()) {
+        m_roundBusy = true;
+        try {
+            call();
         } catch (const std::exception& e) {
             if (OnException)
                 OnException(e);

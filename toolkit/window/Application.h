@@ -3,11 +3,14 @@
 #include <vorn/toolkit/backend/Backend.h>
 #include <vorn/toolkit/window/Clock.h>
 #include <vorn/toolkit/window/Form.h>
+#include <vorn/toolkit/window/PostQueue.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -28,6 +31,9 @@ public:
 /// deletes them when it goes), runs the message loop that hands each backend event to its form,
 /// paints every form's update region whenever the queue is empty, and keeps the timers. While it
 /// exists the global `Application` points at it.
+///
+/// Everything here and in the forms and controls belongs to the thread that made the application
+/// (the UI thread), Post alone excepted.
 class TApplication : public TComponent {
 public:
     /// Takes the backend every window of the program is opened with, and the clock the timers
@@ -39,7 +45,8 @@ public:
     /// Does nothing; kept so that a classic program's main reads as it always has.
     void Initialize() { }
     /// Creates a form owned by the application. `reference` names the form as soon as its
-    /// construction starts; OnCreate runs once it is built; the first form becomes the main form.
+    /// construction starts; OnCreate runs once it is built, and after it the first form becomes the
+    /// main form.
     template <class T> T& CreateForm(T** reference = nullptr)
     {
         void* memory = ::operator new(sizeof(T));
@@ -54,17 +61,34 @@ public:
                 *reference = nullptr;
             throw;
         }
-        if (!m_mainForm)
-            m_mainForm = form;
+        // A form becomes the main form only once it is built and its OnCreate has run (and it
+        // did not free itself there).
         form->AfterConstruction();
+        if (!m_mainForm && std::find(m_forms.begin(), m_forms.end(), form) != m_forms.end())
+            m_mainForm = form;
         return *form;
     }
 
     /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
     /// Meanwhile a hang-up, interrupt or terminate signal closes the main form as its close box does.
     void Run();
-    /// Dispatches every pending event, fires due timers and paints, without waiting.
+    /// Dispatches every pending event, runs what was posted, fires due timers and paints, without
+    /// waiting. A host with a loop of its own calls it from there instead of Run (after showing its
+    /// main form), until Terminated().
     void ProcessMessages();
+    /// The one call any thread may make: runs `call` on the UI thread, from the loop, soon (posts
+    /// run in the order they came, and the loop is woken if it waits). The loop paints what it
+    /// changed. The application must outlive the threads that post; calls still queued when it goes
+    /// are dropped unrun. An exception from one goes to OnException.
+    void Post(std::function<void()> call) { m_posted.Post(std::move(call)); }
+    /// Calls `ready` from the loop whenever `fd` (a host's socket, pipe...) becomes readable, and
+    /// paints what it changed; `ready` may unwatch it. False when the backend cannot watch descriptors.
+    bool WatchDescriptor(int fd, std::function<void()> ready)
+    {
+        return m_backend.WatchDescriptor(fd, std::move(ready));
+    }
+    /// Stops watching `fd`, which may then be closed; one not watched is ignored.
+    void UnwatchDescriptor(int fd) { m_backend.UnwatchDescriptor(fd); }
     /// Ends Run once the current event is handled.
     void Terminate() { m_terminated = true; }
     /// Whether Terminate was called (closing the main form calls it).
@@ -73,6 +97,18 @@ public:
     TForm* MainForm() const { return m_mainForm; }
     /// The backend given at construction.
     TBackend& Backend() const { return m_backend; }
+
+    /// The program's name as the desktop knows it, for the windows opened from now on: X11's
+    /// WM_CLASS instance name and a Wayland app id. The executable's file name unless set; a
+    /// program with a desktop entry sets that entry's name.
+    const std::string& AppName() const { return m_appName; }
+    /// Names the program; "" returns to the executable's name.
+    void SetAppName(std::string name);
+    /// The class half of WM_CLASS: the name given to SetAppClass, else AppName with its first letter
+    /// capitalised.
+    std::string AppClass() const;
+    /// Names the program's class; "" returns to the one made from AppName.
+    void SetAppClass(std::string name) { m_appClass = std::move(name); }
 
     /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
     void SetIcon(std::vector<uint32_t> pixels, int size)
@@ -123,11 +159,13 @@ private:
     void CloseMainForm();
     void PaintAll();
     void FireDueTimers();
+    void RunPosted();
     int MillisecondsToNextTimer() const;
     template <class F> void Notify(F call);
 
     TBackend& m_backend;
     TClock& m_clock;
+    TPostQueue m_posted; // after the forms are gone, before the backend: its destructor unwatches
     TForm* m_mainForm = nullptr;
     bool m_terminated = false;
     std::vector<TForm*> m_forms;
@@ -135,6 +173,8 @@ private:
     int m_nextTimerId = 1;
     std::vector<uint32_t> m_icon;
     int m_iconSize = 0;
+    std::string m_appName;
+    std::string m_appClass;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
 };

@@ -46,7 +46,8 @@ TForm::~TForm()
     while (ControlCount() > 0)
         Controls(ControlCount() - 1)->SetParent(nullptr);
     for (const TOwnedTimer& t : std::exchange(m_timers, {}))
-        Application->KillTimer(t.Id);
+        if (t.Running)
+            Application->KillTimer(t.Running);
     if (m_window)
         Backend().DestroyWindow(m_window);
     if (Application)
@@ -103,9 +104,10 @@ void TForm::OpenWindow()
 {
     TBackend& backend = Backend();
     if (m_position == TPosition::poScreenCenter) {
-        const TSize screen = backend.ScreenSize();
-        SetBounds(std::max(0, (screen.Width - Width()) / 2), std::max(0, (screen.Height - Height()) / 2),
-            Width(), Height());
+        // On the primary monitor: the desktop of several spans them all, and its middle is a seam.
+        const TRect screen = backend.PrimaryScreen();
+        SetBounds(screen.Left + std::max(0, (screen.Width() - Width()) / 2),
+            screen.Top + std::max(0, (screen.Height() - Height()) / 2), Width(), Height());
     }
     TWindowParams params;
     params.Title = Caption();
@@ -117,6 +119,8 @@ void TForm::OpenWindow()
     const std::vector<uint32_t>& icon = own ? m_icon : Application->Icon();
     params.IconPixels = icon.empty() ? nullptr : icon.data();
     params.IconSize = own ? m_iconSize : Application->IconSize();
+    params.AppName = Application->AppName();
+    params.AppClass = Application->AppClass();
     m_window = backend.OpenWindow(params);
     m_surface = backend.Surface(m_window);
 }
@@ -188,15 +192,32 @@ bool IsOrIsInside(const TControl* c, const TControl* ancestor)
     return false;
 }
 
+// Whether the control and every control it lies in are shown and enabled.
+bool CanAct(const TControl* c)
+{
+    for (; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return true;
+}
+
+int NextTimerId()
+{
+    static int id = 0;
+    return ++id;
+}
+
 } // namespace
 
 void TForm::ControlMoving(TControl* control)
 {
-    // Only the first place counts: it is the one on screen.
+    // Each place it leaves is marked, not only the one on screen: what another control shows
+    // through the places in between must be painted again as well.
+    const TRect was = control->WindowRect();
     for (const TMove& m : m_moved)
-        if (m.Control == control)
+        if (m.Control == control && m.Was == was)
             return;
-    m_moved.push_back({ control, control->WindowRect() });
+    m_moved.push_back({ control, was });
 }
 
 void TForm::AddMoves()
@@ -223,28 +244,82 @@ void TForm::ControlRemoved(TControl* control)
         return true;
     });
     m_input.ControlRemoved(control);
-    // Its timers, and those of the controls inside it, stop with it.
+    PauseTimers(control);
+}
+
+void TForm::ControlLeaving(TControl* control)
+{
+    // Its timers, and those of the controls inside it, stop with it for good.
     std::erase_if(m_timers, [control](const TOwnedTimer& t) {
         if (!IsOrIsInside(t.Owner, control))
             return false;
-        Application->KillTimer(t.Id);
+        if (t.Running && Application)
+            Application->KillTimer(t.Running);
         return true;
     });
+}
+
+void TForm::PauseTimers(const TControl* control)
+{
+    for (TOwnedTimer& t : m_timers)
+        if (t.Running && IsOrIsInside(t.Owner, control)) {
+            Application->KillTimer(std::exchange(t.Running, 0));
+            m_timersPaused = true;
+        }
+}
+
+void TForm::ResumeTimers()
+{
+    if (!std::exchange(m_timersPaused, false) || !Application)
+        return;
+    for (TOwnedTimer& t : m_timers) {
+        if (t.Running)
+            continue;
+        if (!CanAct(t.Owner)) {
+            m_timersPaused = true;
+            continue;
+        }
+        const int id = t.Id;
+        t.Running = Application->SetTimer(t.IntervalMs, [this, id] { Tick(id); });
+    }
 }
 
 int TForm::SetTimer(TControl* owner, int intervalMs, std::function<void()> tick)
 {
     if (!Application)
         return 0;
-    const int id = Application->SetTimer(intervalMs, std::move(tick));
-    m_timers.push_back({ id, owner });
+    const int id = NextTimerId();
+    m_timers.push_back({ id, owner, intervalMs, std::move(tick) });
+    if (CanAct(owner))
+        m_timers.back().Running = Application->SetTimer(intervalMs, [this, id] { Tick(id); });
+    else
+        m_timersPaused = true;
     return id;
+}
+
+void TForm::Tick(int id)
+{
+    const auto it
+        = std::find_if(m_timers.begin(), m_timers.end(), [id](const TOwnedTimer& t) { return t.Id == id; });
+    if (it == m_timers.end())
+        return;
+    if (!CanAct(it->Owner)) {
+        PauseTimers(it->Owner); // hidden or disabled without this window being told
+        return;
+    }
+    const std::function<void()> tick = it->Tick; // a copy: the tick may kill its own timer
+    tick();
 }
 
 void TForm::KillTimer(int id)
 {
-    if (std::erase_if(m_timers, [id](const TOwnedTimer& t) { return t.Id == id; }) > 0)
-        Application->KillTimer(id);
+    std::erase_if(m_timers, [id](const TOwnedTimer& t) {
+        if (t.Id != id)
+            return false;
+        if (t.Running && Application)
+            Application->KillTimer(t.Running);
+        return true;
+    });
 }
 
 std::string TForm::ClipboardText()
@@ -363,6 +438,7 @@ void TForm::GeometryChanged()
 
 void TForm::PaintUpdateRegion()
 {
+    ResumeTimers();
     if (!m_window || !Visible()) {
         m_moved.clear();
         m_updateRegion.Clear();

@@ -8,6 +8,7 @@
 #include <vorn/toolkit/window/UpdateRegion.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ public:
     void GeometryChanged() override;
     void ControlMoving(TControl* control) override;
     void ControlRemoved(TControl* control) override;
+    void ControlLeaving(TControl* control) override;
     TWinControl* FocusedControl() const override { return ActiveControl(); }
     bool WindowActive() const override { return m_windowActive; }
     void SetFocusedControl(TWinControl* control) override { SetActiveControl(control); }
@@ -151,8 +153,11 @@ protected:
 private:
     friend class TInputRouter;
     struct TOwnedTimer {
-        int Id;
+        int Id; // the control's name for it, the same across pauses
         TControl* Owner;
+        int IntervalMs;
+        std::function<void()> Tick;
+        int Running = 0; // the application's timer, 0 while paused
     };
     struct TMove {
         TControl* Control;
@@ -164,6 +169,11 @@ private:
     /// The window gained or lost the keyboard focus: the focused control hears of a change.
     void SetWindowActive(bool active);
     void AddPresent(const TRect& r);
+    /// Pauses the timers of `control` and of the controls inside it.
+    void PauseTimers(const TControl* control);
+    /// Starts again the paused timers whose owners can act now.
+    void ResumeTimers();
+    void Tick(int id);
     void Present();
 
     int m_window = 0;
@@ -180,6 +190,7 @@ private:
     bool m_painted = false; // the window's first paint is done: before it there is nothing to show
     uint64_t m_epoch = 1;
     std::vector<TOwnedTimer> m_timers;
+    bool m_timersPaused = false; // some timer in m_timers waits for its owner to act again
     std::vector<TMove> m_moved;
     TInputRouter m_input { *this };
     TScroller m_scroller { *this };

@@ -61,8 +61,9 @@ void THeadlessBackend::SetClientSize(int window, int width, int height)
 {
     // The window system resizes at once and tells the program with an event, as for a user's resize.
     Window& w = m_windows.at(window);
-    w.Width = std::max(1, width);
-    w.Height = std::max(1, height);
+    const TSize size = BoundClientSize(width, height, w.ToldBound);
+    w.Width = size.Width;
+    w.Height = size.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
     Resize(window, w.Width, w.Height);
 }
@@ -133,8 +134,9 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
             continue;
         if (event.Kind == TEventKind::Resize) {
             // The window system resizes the framebuffer before telling the program.
-            event.Width = std::max(1, event.Width);
-            event.Height = std::max(1, event.Height);
+            const TSize size = BoundClientSize(event.Width, event.Height, w->ToldBound);
+            event.Width = size.Width;
+            event.Height = size.Height;
             if (w->Width != event.Width || w->Height != event.Height) {
                 w->Width = event.Width;
                 w->Height = event.Height;
@@ -266,6 +268,31 @@ std::vector<TRect> THeadlessBackend::PresentedRects(int window) const
     for (const auto& call : m_windows.at(window).Presented)
         all.insert(all.end(), call.begin(), call.end());
     return all;
+}
+
+std::vector<TRect> THeadlessBackend::TakePresented(int window)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return {};
+    std::vector<TRect> all;
+    for (const auto& call : it->second.Presented)
+        all.insert(all.end(), call.begin(), call.end());
+    it->second.Presented.clear();
+    // The whole window is often presented after a smaller part of it: one copy serves both.
+    std::vector<TRect> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto covers = [&](size_t j) {
+            return j != i && all[j].Contains(all[i])
+                && (all[j] != all[i] || j < i); // of equal ones, the first stays
+        };
+        bool covered = false;
+        for (size_t j = 0; j < all.size() && !covered; ++j)
+            covered = covers(j);
+        if (!covered)
+            kept.push_back(all[i]);
+    }
+    return kept;
 }
 
 } // namespace vorn

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ template <class T> struct TCacheLineAllocator {
 /// event path real input takes and read the framebuffer back. Events come only from what was
 /// injected, so TApplication::Run returns once they are all handled; ProcessMessages handles them
 /// step by step. The screen is 1280 x 1024 and windows have no frame unless a test says otherwise.
+///
+/// It also serves a host that owns the window itself (a game or a GL program drawing its own
+/// frame): the host's loop passes its pointer, key and text events to the input calls below,
+/// runs TApplication::ProcessMessages, and copies what TakePresented names from Surface() to its
+/// screen; the pixels are 0x00RRGGBB (XRGB8888).
 class THeadlessBackend : public TBackend {
 public:
     /// What the backend knows of one window.
@@ -42,6 +48,7 @@ public:
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
+        bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
     };
 
     /// No windows, an empty queue and clipboard.
@@ -75,6 +82,10 @@ public:
     // application next handles events.
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
+    /// The primary screen's place on the desktop, for a desktop of several monitors; the whole of
+    /// ScreenSize until set.
+    TRect PrimaryScreen() override { return m_primaryScreen.value_or(TBackend::PrimaryScreen()); }
+    void SetPrimaryScreen(TRect area) { m_primaryScreen = area; }
     /// Frame widths this backend reports for every window, shown or not (none by default, like X
     /// without a window manager).
     void SetFrameExtents(TRect frame) { m_frame = frame; }
@@ -115,6 +126,9 @@ public:
     std::vector<TRect> PresentedRects(int window) const;
     /// Forgets the rectangles presented so far.
     void ClearPresented(int window) { m_windows.at(window).Presented.clear(); }
+    /// The rectangles of the framebuffer that changed since the last call, to copy to the host's
+    /// screen, and forgets them; one lying inside another is left out. Empty for an unknown window.
+    std::vector<TRect> TakePresented(int window);
     /// The window that captures the mouse, 0 for none.
     int CaptureWindow() const { return m_capture; }
     /// Whether a window of this id exists (was created and not destroyed).
@@ -137,6 +151,7 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
+    std::optional<TRect> m_primaryScreen;
     TRect m_frame;
     int m_nextId = 1;
     int m_capture = 0;

@@ -44,6 +44,8 @@ struct TWindowState {
     int Height = 0;
     // Whether the layer was last told the window has the keyboard focus.
     bool Focused = true;
+    bool ToldBound = false; // said once that the window is larger than the layer draws
+    TRect Frame; // the last frame widths that a screen could hold
 };
 
 std::string SdlError()
@@ -267,7 +269,9 @@ int TSdl2Backend::OpenWindow(const TWindowParams& params)
         }
     }
     const int id = static_cast<int>(SDL_GetWindowID(window));
-    m_impl->Windows[id] = TWindowState { window };
+    TWindowState state;
+    state.Window = window;
+    m_impl->Windows[id] = state;
     return id;
 }
 
@@ -309,12 +313,15 @@ TRect TSdl2Backend::FrameExtents(int window)
         if (const TRect asked = X11FrameExtents::Request(state->Window, kAnswerMs); asked != TRect {})
             return asked;
     } else if (const auto known = X11FrameExtents::Read(state->Window)) {
-        return *known;
+        return state->Frame = *known;
     }
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(state->Window, &top, &left, &bottom, &right) != 0)
         return {};
-    return { left, top, right, bottom };
+    // SDL reads the same property without a bound: widths past the screen are not a frame.
+    if (PlausibleFrame(left, top, right, bottom, ScreenSize()))
+        state->Frame = { left, top, right, bottom };
+    return state->Frame;
 }
 
 void TSdl2Backend::SetClientSize(int window, int width, int height)
@@ -511,11 +518,19 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         out.Kind = TEventKind::Close;
         CloseJustDelivered = true;
         return true;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // SDL believes any configure event, and would make a surface of any size: the size handed
+        // on is the server's, bounded, and SDL is set to it before anyone asks for the surface.
+        const TSize told { e.data1, e.data2 };
+        const TSize real = X11FrameExtents::ServerSize(w->Window).value_or(told);
+        const TSize size = BoundClientSize(real.Width, real.Height, w->ToldBound);
+        if (size != told)
+            SDL_SetWindowSize(w->Window, size.Width, size.Height);
         out.Kind = TEventKind::Resize;
-        out.Width = e.data1;
-        out.Height = e.data2;
+        out.Width = size.Width;
+        out.Height = size.Height;
         return true;
+    }
     case SDL_WINDOWEVENT_EXPOSED:
         out.Kind = TEventKind::Exposed;
         return true;
@@ -605,10 +620,16 @@ void TSdl2Backend::SetPrimaryText(const std::string& text)
 
 TSize TSdl2Backend::ScreenSize()
 {
+    const TRect primary = PrimaryScreen();
+    return { primary.Width(), primary.Height() };
+}
+
+TRect TSdl2Backend::PrimaryScreen()
+{
     SDL_Rect bounds {};
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
         return {};
-    return { bounds.w, bounds.h };
+    return TRect::FromSize(bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 } // namespace vorn

@@ -59,6 +59,8 @@ public:
     void SetPrimaryText(const std::string& text) override;
     /// The bounds of the primary display.
     TSize ScreenSize() override;
+    /// SDL's first display, which on X11 is the primary monitor.
+    TRect PrimaryScreen() override;
 
 private:
     struct TImpl;

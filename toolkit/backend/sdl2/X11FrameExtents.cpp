@@ -1,5 +1,7 @@
 #include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
 
+#include <vorn/toolkit/backend/Backend.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -87,8 +89,21 @@ std::optional<TRect> Read(SDL_Window* window)
             x->Connection, x->Id, XInternAtom(x->Connection, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, e, 4)
         != 4)
         return std::nullopt;
+    Display* d = x->Connection;
+    if (!PlausibleFrame(e[0], e[2], e[1], e[3],
+            { DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)) }))
+        return std::nullopt;
     return TRect { static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
         static_cast<int>(e[3]) };
+}
+
+std::optional<TSize> ServerSize(SDL_Window* window)
+{
+    const auto x = X11Of(window);
+    XWindowAttributes a;
+    if (!x || !XGetWindowAttributes(x->Connection, x->Id, &a))
+        return std::nullopt;
+    return TSize { a.width, a.height };
 }
 
 TRect Request(SDL_Window* window, int timeoutMs)

@@ -3,6 +3,7 @@
 #include <vorn/toolkit/backend/input/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
+#include <vorn/toolkit/backend/x11/X11Monitors.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
 #include <vorn/toolkit/base/SysUtils.h>
@@ -28,6 +29,9 @@ namespace {
 
 // A window manager that has not told the frame it will draw by then is taken to draw none yet.
 constexpr int kFrameAnswerMs = 200;
+
+// A loop that never waits still looks at the watched descriptors this often.
+constexpr int kPollEveryMs = 10;
 
 // A put the server has not confirmed by then is confirmed with a round trip instead.
 constexpr int kCompletionWaitMs = 100;
@@ -71,11 +75,13 @@ struct TX11Backend::TImpl {
     std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
     int ShmCompletionType = -1;
+    TClock::time_point LastPoll; // of every descriptor
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
     std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
+    std::optional<TRect> Primary; // the primary monitor, asked once, at the first window centred
     TShiftState ButtonsHeld = 0; // as the latest pointer event read showed them
     // As the latest pointer event handed to the layer showed them: a capture asked for while
     // handling a press is covered by the server's grab from that press, even when its release
@@ -86,7 +92,11 @@ struct TX11Backend::TImpl {
     {
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        UseShm = XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
+        // Asked by name first: the extension's own query prints a line of Xlib's on a server
+        // without it.
+        int opcode = 0, event = 0, error = 0;
+        UseShm = XQueryExtension(X.Dpy(), "MIT-SHM", &opcode, &event, &error)
+            && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
     }
@@ -155,18 +165,26 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     const Window id = w->Id();
     switch (e.type) {
     case Expose:
-        if (e.xexpose.count == 0)
+        // A whole picture the server drew after exposing the window (the first one after mapping
+        // it, say) has covered it already: presenting it again would send the window twice.
+        if (e.xexpose.count == 0 && w->Framebuffer().WholeSerial() <= e.xexpose.serial)
             Push(Event(TEventKind::Exposed, id));
         break;
     case ConfigureNotify: {
-        // Only the latest size matters: a user dragging the frame sends many.
-        XEvent next;
-        while (XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
-            e = next;
-        if (w->SizeChanged(e.xconfigure.width, e.xconfigure.height)) {
+        // Only the latest size matters: a user dragging the frame sends many. A configure event
+        // another client sent (the window manager after a move, or anyone at all) tells a
+        // position only: its size is not the server's, and is never taken.
+        std::optional<TSize> size;
+        for (XEvent next = e;;) {
+            if (!next.xconfigure.send_event)
+                size = TSize { next.xconfigure.width, next.xconfigure.height };
+            if (!XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
+                break;
+        }
+        if (size && w->SizeChanged(size->Width, size->Height)) {
             TBackendEvent r = Event(TEventKind::Resize, id);
-            r.Width = e.xconfigure.width;
-            r.Height = e.xconfigure.height;
+            r.Width = w->Size().Width;
+            r.Height = w->Size().Height;
             Push(r);
         }
         break;
@@ -347,7 +365,11 @@ bool TX11Backend::TImpl::Drain()
 {
     Display* d = X.Dpy();
     bool any = false;
-    while (XEventsQueued(d, QueuedAfterFlush) > 0) {
+    // The socket is read once; what Xlib holds then is handled, and what a handler reads on the
+    // way (a reply it waits for) as well. Reading again for every event would cost a system call each.
+    if (XEventsQueued(d, QueuedAlready) == 0)
+        XEventsQueued(d, QueuedAfterFlush);
+    while (XEventsQueued(d, QueuedAlready) > 0) {
         XEvent e;
         XNextEvent(d, &e);
         Handle(e);
@@ -364,6 +386,8 @@ int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
             fds.push_back({ fd, POLLIN, 0 });
     }
     const int n = poll(fds.data(), fds.size(), timeoutMs);
+    if (everything)
+        LastPoll = TClock::now();
     if (n <= 0 || !everything)
         return n;
     std::vector<int> ready;
@@ -545,9 +569,18 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     TImpl& s = *m_impl;
     const auto end = TClock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
+        if (!s.Queue.empty())
+            break; // handed out in order, whatever the server has sent since
         s.Drain();
         if (!s.Queue.empty())
             break;
+        // Nothing came, and the socket was read just now: a look without waiting would only
+        // cost a system call. Watched descriptors are served at the next wait, or here once a
+        // while when the loop never waits (timers due all the time).
+        if (timeoutMs == 0 && TClock::now() - s.LastPoll < std::chrono::milliseconds(kPollEveryMs)) {
+            s.SettlePresents();
+            return false;
+        }
         int wait = -1;
         if (timeoutMs >= 0)
             wait = static_cast<int>(std::max<long>(
@@ -641,6 +674,14 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+TRect TX11Backend::PrimaryScreen()
+{
+    TImpl& s = *m_impl;
+    if (!s.Primary)
+        s.Primary = PrimaryMonitor(QueryMonitors(s.X.Dpy(), s.X.Root()), ScreenSize());
+    return *s.Primary;
 }
 
 TSize TX11Backend::ScreenSize()

@@ -49,6 +49,8 @@ public:
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
     void UnwatchDescriptor(int fd) override;
     TSize ScreenSize() override;
+    /// The primary monitor as RandR lists it (X11Monitors.h), asked once.
+    TRect PrimaryScreen() override;
 
 private:
     struct TImpl;

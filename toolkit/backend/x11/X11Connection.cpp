@@ -4,14 +4,18 @@
 
 #include <X11/Xutil.h>
 
-#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace vorn {
 
 int TX11Connection::s_errors = 0;
+unsigned long TX11Connection::s_pictures[kPictureRanges][2] = {};
+int TX11Connection::s_nextPictures = 0;
+bool TX11Connection::s_pictureRefused = false;
 
 namespace {
 
@@ -31,46 +35,41 @@ int OnIoError(Display*)
     std::_Exit(1);
 }
 
-int ChannelBits(unsigned long mask)
-{
-    return std::popcount(mask);
 }
 
-int ChannelShift(unsigned long mask)
-{
-    return mask ? std::countr_zero(mask) : 0;
-}
-
-// An 8-bit channel widened or narrowed to the bits of the mask, placed where the mask is.
-uint32_t Channel(uint32_t value8, unsigned long mask)
-{
-    const int bits = ChannelBits(mask);
-    uint32_t v = bits <= 8 ? value8 >> (8 - bits) : (value8 << (bits - 8)) | (value8 >> (16 - bits));
-    return static_cast<uint32_t>(v << ChannelShift(mask)) & static_cast<uint32_t>(mask);
-}
-
-}
-
-bool TPixelFormat::Direct() const
-{
-    return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF
-        && Msb == (std::endian::native == std::endian::big);
-}
-
-uint32_t TPixelFormat::FromRgb(uint32_t rgb) const
-{
-    return Channel((rgb >> 16) & 255, RedMask) | Channel((rgb >> 8) & 255, GreenMask)
-        | Channel(rgb & 255, BlueMask);
-}
-
-int TX11Connection::OnError(Display*, XErrorEvent* e)
+int TX11Connection::OnError(Display* d, XErrorEvent* e)
 {
     // Errors are counted for Refused and otherwise dropped: every request that can fail here names
     // a window another client may have destroyed already (a requestor that quit, our own window
-    // closed from outside), and none of them makes the program's state wrong.
-    (void)e;
+    // closed from outside), and none of them makes the program's state wrong. A picture refused
+    // for a window still there is the exception: it would stop showing changes, so it is said.
     ++s_errors;
+    const bool windowGone = e->error_code == BadDrawable || e->error_code == BadWindow;
+    if (!windowGone && IsPicture(e->serial) && !std::exchange(s_pictureRefused, true)) {
+        char reason[128] = {};
+        XGetErrorText(d, e->error_code, reason, sizeof reason - 1);
+        std::fprintf(stderr, "%s: the X server refused a picture of the window (%s)\n",
+            program_invocation_short_name, reason);
+    }
     return 0;
+}
+
+bool TX11Connection::IsPicture(unsigned long serial)
+{
+    for (const auto& range : s_pictures)
+        if (serial >= range[0] && serial <= range[1])
+            return true;
+    return false;
+}
+
+void TX11Connection::PicturesSent(unsigned long first)
+{
+    const unsigned long last = NextRequest(m_display) - 1;
+    if (last < first)
+        return;
+    s_pictures[s_nextPictures][0] = first;
+    s_pictures[s_nextPictures][1] = last;
+    s_nextPictures = (s_nextPictures + 1) % kPictureRanges;
 }
 
 TX11Connection::TX11Connection()
@@ -109,10 +108,13 @@ TX11Connection::TX11Connection()
     int formats = 0;
     XPixmapFormatValues* pf = XListPixmapFormats(m_display, &formats);
     for (int i = 0; i < formats; ++i)
-        if (pf[i].depth == m_depth)
+        if (pf[i].depth == m_depth) {
             m_format.BitsPerPixel = pf[i].bits_per_pixel;
+            m_format.ScanlinePad = pf[i].scanline_pad;
+        }
     XFree(pf);
     m_format.Msb = ImageByteOrder(m_display) == MSBFirst;
+    m_format.Prepare();
     if (m_format.BitsPerPixel != 16 && m_format.BitsPerPixel != 32) {
         XCloseDisplay(m_display);
         throw Exception("cannot show windows on this X screen: " + std::to_string(m_format.BitsPerPixel)
@@ -124,7 +126,7 @@ TX11Connection::TX11Connection()
     static const char* const names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME",
         "UTF8_STRING", "_NET_WM_ICON", "_NET_WM_PID", "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
         "CLIPBOARD", "TARGETS", "INCR", "TEXT", "text/plain;charset=utf-8", "TIMESTAMP", "MULTIPLE",
-        "_VORN_TRANSFER", "_NET_SUPPORTING_WM_CHECK" };
+        "_VORN_TRANSFER", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_ICON_NAME" };
     constexpr int n = sizeof names / sizeof names[0];
     static_assert(n * sizeof(Atom) == sizeof(TX11Atoms));
     Atom atoms[n];

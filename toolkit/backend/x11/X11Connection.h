@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vorn/toolkit/backend/x11/X11PixelFormat.h>
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -10,20 +12,7 @@ namespace vorn {
 struct TX11Atoms {
     Atom WmProtocols, WmDeleteWindow, NetWmPing, NetWmName, Utf8String, NetWmIcon, NetWmPid, NetFrameExtents,
         NetRequestFrameExtents, Clipboard, Targets, Incr, Text, TextPlainUtf8, Timestamp, Multiple, Transfer,
-        NetSupportingWmCheck;
-};
-
-/// How the screen's pixels are laid out, and whether the 0x00RRGGBB framebuffer can be handed
-/// over as it is.
-struct TPixelFormat {
-    int BitsPerPixel = 32;
-    unsigned long RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
-    bool Msb = false; // the server's image byte order is most significant byte first
-
-    /// True when a 0x00RRGGBB word in this machine's byte order is already the screen's pixel.
-    bool Direct() const;
-    /// The screen's pixel for a 0x00RRGGBB one, in the low BitsPerPixel bits.
-    uint32_t FromRgb(uint32_t rgb) const;
+        NetSupportingWmCheck, NetWmIconName;
 };
 
 /// One connection to the X server, with the visual the windows use and the atoms. Opening
@@ -55,9 +44,20 @@ public:
         return s_errors != before;
     }
 
+    /// The requests sent since `first` carried pictures of a window: a refusal of any of them is
+    /// reported on stderr (the first one), not dropped, as a frozen window would be the only sign.
+    void PicturesSent(unsigned long first);
+
 private:
     static int OnError(Display*, XErrorEvent* e);
+    static bool IsPicture(unsigned long serial);
     static int s_errors; // errors seen so far, for Refused
+    // The serials of the latest presents' requests, oldest first; an error arrives some
+    // requests after its own.
+    static constexpr int kPictureRanges = 16;
+    static unsigned long s_pictures[kPictureRanges][2];
+    static int s_nextPictures;
+    static bool s_pictureRefused;
 
     Display* m_display = nullptr;
     int m_screen = 0;

@@ -4,9 +4,17 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorn {
+
+namespace {
+
+// Up to this much a present is copied into the requests rather than read from shared memory.
+constexpr size_t kCopiedBytes = 256 * 1024;
+
+}
 
 TX11Framebuffer::TX11Framebuffer(TX11Connection& x, bool useShm)
     : m_x(x)
@@ -40,15 +48,17 @@ void TX11Framebuffer::Allocate(int width, int height)
 {
     Free();
     Display* d = m_x.Dpy();
+    const TPixelFormat& format = m_x.Format();
     const auto pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    const int bpp = m_x.Format().BitsPerPixel;
-    const size_t bytes = pixels * static_cast<size_t>(bpp / 8);
+    // Rows padded as the server pads them: a 16-bit row of odd width takes two bytes more.
+    const long rowBytes = format.BytesPerLine(width);
     const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
     if (m_tryShm) {
         m_image = XShmCreateImage(
             d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, nullptr, &m_shm, w, h);
         if (m_image)
-            m_shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+            m_shm.shmid
+                = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * h, IPC_CREAT | 0600);
         if (m_shm.shmid >= 0) {
             void* at = shmat(m_shm.shmid, nullptr, 0);
             m_shm.shmaddr = at == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(at);
@@ -73,13 +83,13 @@ void TX11Framebuffer::Allocate(int width, int height)
         }
     }
     if (!m_image) {
-        m_plain.assign((bytes + 3) / 4, 0);
+        m_plain.assign((static_cast<size_t>(rowBytes) * h + 3) / 4, 0);
         m_image = XCreateImage(d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, 0,
-            reinterpret_cast<char*>(m_plain.data()), w, h, 32, 0);
+            reinterpret_cast<char*>(m_plain.data()), w, h, format.ScanlinePad, static_cast<int>(rowBytes));
     }
     m_capacityWidth = width;
     m_capacityHeight = height;
-    if (!m_x.Format().Direct())
+    if (!format.Direct())
         m_shadow.assign(pixels, 0);
 }
 
@@ -116,16 +126,28 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
     if (clipped.empty())
         return;
     const TPixelFormat& format = m_x.Format();
+    const int bytesPerPixel = format.BitsPerPixel / 8;
+    const unsigned long first = NextRequest(m_x.Dpy());
+    if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
+        m_wholeSerial = first;
+    // Small pictures (a click's) travel in the requests, as a plain image's do: they are copied
+    // on sending, so nothing waits for the server to have read them and no completion event wakes
+    // the program. Large ones are read by the server from shared memory.
+    size_t bytes = 0;
+    for (const TRect& r : clipped)
+        bytes += static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height())
+            * static_cast<size_t>(bytesPerPixel);
+    const bool shared = m_shm.shmid >= 0 && bytes > kCopiedBytes;
     for (const TRect& r : clipped) {
         if (!m_shadow.empty()) {
-            for (int y = r.Top; y < r.Bottom; ++y) {
-                const uint32_t* from = m_surface.Row(y);
-                for (int x = r.Left; x < r.Right; ++x)
-                    XPutPixel(m_image, x, y, format.FromRgb(from[x]));
-            }
+            for (int y = r.Top; y < r.Bottom; ++y)
+                format.ConvertRow(m_surface.Row(y) + r.Left, r.Width(),
+                    reinterpret_cast<unsigned char*>(m_image->data)
+                        + static_cast<ptrdiff_t>(y) * m_image->bytes_per_line
+                        + static_cast<ptrdiff_t>(r.Left) * bytesPerPixel);
         }
         const auto w = static_cast<unsigned>(r.Width()), h = static_cast<unsigned>(r.Height());
-        if (m_shm.shmid >= 0) {
+        if (shared) {
             // One completion for the lot, on the last: the server handles the puts in order.
             const bool last = &r == &clipped.back();
             XShmPutImage(m_x.Dpy(), window, gc, m_image, r.Left, r.Top, r.Left, r.Top, w, h, last);
@@ -133,7 +155,9 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
             XPutImage(m_x.Dpy(), window, gc, m_image, r.Left, r.Top, r.Left, r.Top, w, h);
         }
     }
-    m_awaiting = m_shm.shmid >= 0;
+    m_x.PicturesSent(first);
+    m_awaiting = shared;
+    m_sharedSerial = NextRequest(m_x.Dpy()) - 1;
     XFlush(m_x.Dpy());
 }
 

@@ -30,9 +30,16 @@ public:
     /// Sends the rectangles (clipped to the surface) to the window. With shared memory the
     /// server reads the pixels later: AwaitingServer() stays true until CompletionSeen().
     void Present(Window window, GC gc, std::span<const TRect> rects);
-    bool AwaitingServer() const { return m_awaiting; }
+    /// Any event or reply that tells the server has handled the last put says so as well.
+    bool AwaitingServer() const
+    {
+        return m_awaiting && LastKnownRequestProcessed(m_x.Dpy()) < m_sharedSerial;
+    }
     void CompletionSeen() { m_awaiting = false; }
     bool UsesShm() const { return m_shm.shmid >= 0; }
+    /// The serial of the first request of the latest present that covered the whole surface
+    /// (0 before any): the server drew it after every event whose serial is below it.
+    unsigned long WholeSerial() const { return m_wholeSerial; }
 
 private:
     void Allocate(int width, int height);
@@ -47,6 +54,8 @@ private:
     int m_capacityWidth = 0, m_capacityHeight = 0;
     TSurface m_surface;
     bool m_awaiting = false;
+    unsigned long m_sharedSerial = 0; // the last request reading shared memory
+    unsigned long m_wholeSerial = 0;
 };
 
 } // namespace vorn

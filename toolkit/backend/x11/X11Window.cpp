@@ -1,6 +1,8 @@
 #include <vorn/toolkit/backend/x11/X11Window.h>
 
+#include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/text/Utf8.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -15,12 +17,13 @@ namespace vorn {
 TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useShm)
     : m_x(x)
     , m_framebuffer(x, useShm)
-    , m_width(std::max(params.Width, 1))
-    , m_height(std::max(params.Height, 1))
     , m_resizable(params.Resizable)
     , m_left(params.Left)
     , m_top(params.Top)
 {
+    const TSize size = BoundClientSize(params.Width, params.Height, m_toldBound);
+    m_width = size.Width;
+    m_height = size.Height;
     Display* d = x.Dpy();
     const TX11Atoms& a = x.Atoms();
     XSetWindowAttributes attrs {};
@@ -44,13 +47,15 @@ TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useS
     SetSizeHints(m_width, m_height);
     Atom protocols[] = { a.WmDeleteWindow, a.NetWmPing };
     XSetWMProtocols(d, m_window, protocols, 2);
-    XClassHint cls { const_cast<char*>("vorncolorpicker"), const_cast<char*>("vornColorPicker") };
+    std::string name = params.AppName.empty() ? ExecutableName() : params.AppName;
+    std::string cls = params.AppClass.empty() ? AppClassOf(name) : params.AppClass;
+    XClassHint classHint { name.data(), cls.data() };
     XWMHints hints {};
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(d, m_window, &hints);
-    XSetClassHint(d, m_window, &cls);
+    XSetClassHint(d, m_window, &classHint);
     // The PID means something only with the machine's name beside it.
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) {
@@ -103,11 +108,25 @@ void TX11Window::SetSizeHints(int width, int height)
 void TX11Window::SetTitle(const std::string& title)
 {
     Display* d = m_x.Dpy();
-    const auto* text = reinterpret_cast<const unsigned char*>(title.c_str());
-    const int n = static_cast<int>(std::min<size_t>(title.size(), INT_MAX));
-    XChangeProperty(d, m_window, m_x.Atoms().NetWmName, m_x.Atoms().Utf8String, 8, PropModeReplace, text, n);
-    // Older window managers read WM_NAME only; it holds the same bytes.
-    XChangeProperty(d, m_window, XA_WM_NAME, m_x.Atoms().Utf8String, 8, PropModeReplace, text, n);
+    const TX11Atoms& a = m_x.Atoms();
+    const auto put = [&](Atom property, Atom type, const std::string& value) {
+        XChangeProperty(d, m_window, property, type, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(value.data()),
+            static_cast<int>(std::min<size_t>(value.size(), INT_MAX)));
+    };
+    put(a.NetWmName, a.Utf8String, title);
+    put(a.NetWmIconName, a.Utf8String, title);
+    // Older window managers and tools read the ICCCM names: as STRING, which is Latin-1, when the
+    // title fits in it, else as UTF8_STRING, which newer readers of them take too.
+    std::string latin1;
+    bool fits = true;
+    for (const char32_t c : FromUtf8(title)) {
+        fits = fits && c <= 0xFF;
+        latin1 += static_cast<char>(c);
+    }
+    const Atom type = fits ? XA_STRING : a.Utf8String;
+    put(XA_WM_NAME, type, fits ? latin1 : title);
+    put(XA_WM_ICON_NAME, type, fits ? latin1 : title);
 }
 
 void TX11Window::Show(bool visible)
@@ -133,17 +152,19 @@ void TX11Window::RequestFrameExtents()
 
 bool TX11Window::SizeChanged(int width, int height)
 {
-    if (width == m_width && height == m_height)
+    const TSize size = BoundClientSize(width, height, m_toldBound);
+    if (size == Size())
         return false;
-    m_width = width;
-    m_height = height;
+    m_width = size.Width;
+    m_height = size.Height;
     return true;
 }
 
 void TX11Window::RequestSize(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    const TSize size = BoundClientSize(width, height, m_toldBound);
+    width = size.Width;
+    height = size.Height;
     // The window manager sizes a window it starts managing by its hints.
     SetSizeHints(width, height);
     // Not shown yet, nobody else decides its size: it takes effect at once, so the first picture
@@ -159,6 +180,7 @@ void TX11Window::RequestSize(int width, int height)
 bool TX11Window::ReadFrameExtents()
 {
     const TRect before = m_frame;
+    const bool known = m_frameKnown;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -170,10 +192,17 @@ bool TX11Window::ReadFrameExtents()
             == Success
         && data && format == 32 && count == 4) {
         const long* v = reinterpret_cast<const long*>(data);
-        // Order on the wire: left, right, top, bottom.
-        m_frame = { static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-            static_cast<int>(v[3]) };
-        m_frameKnown = true;
+        // Order on the wire: left, right, top, bottom. Any client may set the property: widths
+        // no screen could hold are not a frame, and leave the one known before.
+        const TSize screen { DisplayWidth(m_x.Dpy(), m_x.Screen()), DisplayHeight(m_x.Dpy(), m_x.Screen()) };
+        if (PlausibleFrame(v[0], v[2], v[1], v[3], screen)) {
+            m_frame = { static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                static_cast<int>(v[3]) };
+            m_frameKnown = true;
+        } else {
+            m_frame = before;
+            m_frameKnown = known;
+        }
     }
     XFree(data);
     return m_frame != before;

@@ -35,7 +35,8 @@ public:
     bool IsLost() const { return m_lost; }
 
     TSize Size() const { return { m_width, m_height }; }
-    /// Takes the size the server reports; true when it differs from the one known.
+    /// Takes the size the server reports, bounded (BoundClientSize); true when that differs from
+    /// the one known.
     bool SizeChanged(int width, int height);
     void RequestSize(int width, int height);
 
@@ -66,6 +67,7 @@ private:
     bool m_everMapped = false;
     bool m_frameKnown = false;
     bool m_lost = false;
+    bool m_toldBound = false; // said once that the window is larger than the framebuffer
     TRect m_frame;
 };
 

@@ -1,0 +1,69 @@
+#include <vorn/toolkit/graphics/Canvas.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vorn;
+
+namespace {
+
+// A framebuffer at some scale, its device pixels read back as the index of the ink that covers
+// them (0 for none).
+struct TScaledCanvas {
+    TScaledCanvas(int deviceWidth, int deviceHeight, double scale)
+        : w(deviceWidth)
+        , h(deviceHeight)
+        , pixels(static_cast<size_t>(w * h), 0)
+    {
+        surface = TSurface { w, h, w, pixels.data(), scale };
+        canvas.Bind(surface, {}, { 0, 0, w, h });
+    }
+    int At(int x, int y) const { return static_cast<int>(pixels[static_cast<size_t>(y * w + x)]); }
+
+    int w, h;
+    std::vector<uint32_t> pixels;
+    TSurface surface;
+    TCanvas canvas;
+};
+
+} // namespace
+
+// Rectangles that share a logical edge share the device edge: no gap and no overlap, wherever the
+// origin puts them, and a row of pixels covers exactly what a rectangle per pixel would.
+TEST(CanvasScaleTest, NeighboursTileAtFractionalScales)
+{
+    for (const double s : { 1.25, 1.5, 1.75 }) {
+        const TDeviceScale scale(s);
+        for (const int origin : { 0, 3, 7 }) {
+            TScaledCanvas fills(64, 8, s), rows(64, 8, s);
+            fills.canvas.SetOrigin({ origin, 0 });
+            rows.canvas.SetOrigin({ origin, 0 });
+            std::vector<uint32_t> row;
+            for (int x = 0; x < 30; ++x) {
+                fills.canvas.Fill(x, 1, x + 1, 3, static_cast<uint32_t>(x + 1));
+                row.push_back(static_cast<uint32_t>(x + 1));
+            }
+            rows.canvas.FillRows(0, 1, 2, row);
+            for (int64_t dx = 0; dx < 64; ++dx) {
+                const int64_t l = scale.Logical(dx) - origin;
+                const int want = l >= 0 && l < 30 ? static_cast<int>(l + 1) : 0;
+                ASSERT_EQ(fills.At(static_cast<int>(dx), static_cast<int>(scale.Edge(1))), want)
+                    << s << " origin " << origin << " at " << dx;
+                ASSERT_EQ(rows.At(static_cast<int>(dx), static_cast<int>(scale.Edge(1))), want);
+            }
+            EXPECT_EQ(fills.pixels, rows.pixels) << s;
+        }
+    }
+}
+
+// The clip is a logical rectangle too: nothing is drawn past its device edges.
+TEST(CanvasScaleTest, ClipHasTheDeviceEdgesOfItsLogicalOnes)
+{
+    TScaledCanvas c(40, 10, 1.5);
+    c.canvas.SetClip({ 3, 0, 7, 4 });
+    c.canvas.Fill(-100, -100, 100, 100, 9);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(c.At(x, y), x >= 5 && x < 11 && y < 6 ? 9 : 0) << x << "," << y;
+}
