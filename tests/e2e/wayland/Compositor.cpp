@@ -63,8 +63,9 @@ for_window [app_id=".*"] floating enable, move position 0 0
 
 }
 
-TCompositor::TCompositor(TShell shell)
+TCompositor::TCompositor(TShell shell, int scale)
     : m_shell(shell)
+    , m_scale(scale)
 {
     m_dir = MakeTempDir();
     chmod(m_dir.c_str(), 0755);
@@ -74,7 +75,7 @@ TCompositor::TCompositor(TShell shell)
     std::vector<std::string> env;
     if (shell == TShell::Sway) {
         const std::string config = m_dir + "/sway.conf";
-        std::ofstream(config) << kSwayConfig;
+        std::ofstream(config) << kSwayConfig << "output HEADLESS-1 scale " << scale << "\n";
         chmod(config.c_str(), 0644);
         argv = { "sway", "--config", config };
         env = { "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1" };
@@ -174,21 +175,22 @@ std::vector<uint32_t> TCompositor::Pixels(int x, int y, int width, int height) c
     return m_shell == TShell::Sway ? SwayPixels(x, y, width, height) : WestonPixels(x, y, width, height);
 }
 
-// grim writes the rectangle as a binary PPM.
+// grim writes the rectangle as a binary PPM. It takes the rectangle in the output's logical pixels,
+// so at another scale the logical pixels around it are read at the output's scale and cut to it.
 std::vector<uint32_t> TCompositor::SwayPixels(int x, int y, int width, int height) const
 {
-    const std::optional<std::string> ppm = Run({ "grim", "-t", "ppm", "-g",
-        std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x"
-            + std::to_string(height),
+    const int s = m_scale;
+    const int left = x / s, top = y / s, right = (x + width + s - 1) / s, bottom = (y + height + s - 1) / s;
+    const int readWidth = (right - left) * s, readHeight = (bottom - top) * s;
+    const std::optional<std::string> ppm = Run({ "grim", "-t", "ppm", "-s", std::to_string(s), "-g",
+        std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(right - left) + "x"
+            + std::to_string(bottom - top),
         "-" });
-    if (!ppm)
+    if (!ppm || ppm->compare(0, 2, "P6") != 0)
         return {};
     // "P6\nW H\n255\n" then the pixels.
-    size_t at = 0;
+    size_t at = 2;
     int fields[3] = {};
-    if (ppm->compare(0, 2, "P6") != 0)
-        return {};
-    at = 2;
     for (int& field : fields) {
         while (at < ppm->size() && std::isspace(static_cast<unsigned char>((*ppm)[at])))
             ++at;
@@ -196,14 +198,17 @@ std::vector<uint32_t> TCompositor::SwayPixels(int x, int y, int width, int heigh
             field = field * 10 + ((*ppm)[at++] - '0');
     }
     ++at;
-    if (fields[0] != width || fields[1] != height || fields[2] != 255
-        || ppm->size() < at + static_cast<size_t>(width * height * 3))
+    if (fields[0] != readWidth || fields[1] != readHeight || fields[2] != 255
+        || ppm->size() < at + static_cast<size_t>(readWidth * readHeight * 3))
         return {};
-    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(ppm->data() + at + 3 * i);
-        pixels[i] = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-    }
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(width * height));
+    for (int row = y - top * s; row < y - top * s + height; ++row)
+        for (int col = x - left * s; col < x - left * s + width; ++col) {
+            const auto* p
+                = reinterpret_cast<const unsigned char*>(ppm->data() + at + 3 * (row * readWidth + col));
+            pixels.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+        }
     return pixels;
 }
 

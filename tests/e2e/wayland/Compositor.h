@@ -17,12 +17,13 @@ namespace e2e {
 
 enum class TShell { Sway, Weston };
 
-/// A headless compositor with one 1280 x 1024 output; stopped by PID. On sway every window
-/// floats at the output's top-left without a border, so its client area starts at (0, 0).
+/// A headless compositor with one output of 1280 x 1024 device pixels; stopped by PID. On sway
+/// every window floats at the output's top-left without a border, so its client area starts at
+/// (0, 0), and the output may have a scale (sway only).
 class TCompositor {
 public:
     /// Starts it and waits for its socket; throws std::runtime_error otherwise.
-    explicit TCompositor(TShell shell);
+    explicit TCompositor(TShell shell, int scale = 1);
     ~TCompositor();
     TCompositor(const TCompositor&) = delete;
     TCompositor& operator=(const TCompositor&) = delete;
@@ -36,7 +37,8 @@ public:
         const std::vector<std::string>& env = {}, int inFd = -1) const;
     /// Runs a short command to its end: its stdout, or nullopt when it failed or took too long.
     std::optional<std::string> Run(const std::vector<std::string>& argv, int timeoutMs = 10000) const;
-    /// The screen's pixels of a rectangle as 0x00RRGGBB, row by row; empty when they cannot be had.
+    /// The screen's pixels of a rectangle of device pixels as 0x00RRGGBB, row by row; empty when
+    /// they cannot be had.
     std::vector<uint32_t> Pixels(int x, int y, int width, int height) const;
     /// Polls the pixel until it has the value; false when it did not in time.
     bool WaitForPixel(int x, int y, uint32_t value, int timeoutMs = 5000) const;
@@ -51,6 +53,7 @@ private:
     std::vector<uint32_t> WestonPixels(int x, int y, int width, int height) const;
 
     TShell m_shell;
+    int m_scale;
     std::string m_dir; // the session's home, with the runtime folder inside
     std::string m_socket;
     pid_t m_pid = -1;

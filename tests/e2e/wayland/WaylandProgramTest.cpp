@@ -205,6 +205,24 @@ TEST_P(NativeOnSway, PasteOverTheLimitChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Native, NativeOnSway, ::testing::Values("wayland"), BackendName);
 
+// On an output of scale 2 the window hears of it, and its buffers go at that scale: the backend
+// probe's picture is shown one device pixel to one (a buffer of scale 1 would be doubled).
+TEST(OnSwayAtScale2, BuffersTakeTheOutputsScale)
+{
+    TCompositor sway(TShell::Sway, 2);
+    TWaylandProgram probe(sway, BACKEND_PROBE_PATH, {}, { "VORN_BACKEND=wayland" });
+    for (const double end = NowMs() + 20000; probe.Stdout().find("Scale 2\n") == std::string::npos;) {
+        ASSERT_LT(NowMs(), end) << probe.Stdout() << probe.Stderr();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The patch covers client (10, 20) to (110, 70); the ramp runs along y = 100.
+    ASSERT_TRUE(sway.WaitForPixel(15, 25, 0x336699, 20000)) << probe.Stdout();
+    // One row of the ramp, each pixel its own.
+    EXPECT_EQ(sway.Pixels(150, 100, 1, 2), (std::vector<uint32_t> { 0x8C733C, 0xC0C0C0 }))
+        << "shown at twice its size";
+    EXPECT_EQ(sway.Pixels(109, 69, 2, 2), (std::vector<uint32_t> { 0x336699, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0 }));
+}
+
 // Weston offers no seat and no server-side decorations: the window shows with a frame of its
 // own, and a close request (here a SIGTERM, with no input to click the close box) ends it cleanly.
 TEST(OnWeston, WindowShowsWithItsOwnTitleBarAndClosesCleanly)

@@ -46,7 +46,9 @@ TTitleBar::THit TTitleBar::HitTest(int x, int y, int width, int height)
 void TTitleBar::Paint(const TSurface& window, const std::string& title, bool active)
 {
     TCanvas canvas;
-    const int w = window.Width, h = window.Height;
+    // In surface pixels: the canvas draws them at the window's scale.
+    const auto w = static_cast<int>(window.Width / window.Scale),
+               h = static_cast<int>(window.Height / window.Scale);
     canvas.Bind(window, { 0, 0 }, { 0, 0, w, h });
     // The border: a raised edge in the face colour, as a dialog's frame.
     canvas.Brush().SetColor(clBtnFace);

@@ -10,7 +10,7 @@ namespace vorn {
 
 /// The frame drawn by the window itself where the compositor draws none: a border to resize by
 /// and a title bar with the title and a close box, to move the window by. Sizes are of the whole
-/// window, frame included.
+/// window, frame included, in surface pixels (device pixels over the buffer scale).
 class TTitleBar {
 public:
     static constexpr int kBorder = 4;
@@ -29,7 +29,7 @@ public:
     /// The close box, in window coordinates.
     static TRect CloseBox(int width);
 
-    /// Draws the frame around the client area of `window` (the whole window's pixels).
+    /// Draws the frame around the client area of `window` (the whole window's pixels, at its scale).
     static void Paint(const TSurface& window, const std::string& title, bool active);
 };
 

@@ -7,6 +7,7 @@
 #include "WaylandSelections.h"
 #include "WaylandWindow.h"
 
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <poll.h>
@@ -36,6 +37,10 @@ struct TWaylandBackend::TImpl {
     TImpl()
     {
         Input.Push = [this](const TBackendEvent& e) { Queue.push_back(e); };
+        Globals.OutputsChanged = [this] {
+            for (const auto& [id, w] : Windows)
+                w->OutputsChanged();
+        };
         if (Globals.Seat) {
             static const wl_seat_listener listener = { Capabilities, [](void*, wl_seat*, const char*) {} };
             wl_seat_add_listener(Globals.Seat, &listener, this);
@@ -242,6 +247,13 @@ void TWaylandBackend::SetClientSize(int window, int width, int height)
 {
     if (TWaylandWindow* w = m_impl->Find(window))
         w->SetClientSize(width, height);
+}
+
+double TWaylandBackend::WindowScale(int window)
+{
+    if (const TWaylandWindow* w = m_impl->Find(window))
+        return w->Scale();
+    return ClampScale(ScaleOverride().value_or(m_impl->Globals.Scale()));
 }
 
 TSize TWaylandBackend::ClientSize(int window)

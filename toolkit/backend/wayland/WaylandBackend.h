@@ -27,6 +27,9 @@ public:
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;
     TSize ClientSize(int window) override;
+    /// The largest buffer scale of the outputs the window is on (the first output's for window 0),
+    /// unless VORN_SCALE says otherwise.
+    double WindowScale(int window) override;
 
     TSurface Surface(int window) override;
     void Present(int window, std::span<const TRect> rects) override;

@@ -77,6 +77,7 @@ void TWaylandGlobals::Global(
     } else if (is(wl_output_interface)) {
         auto output = std::make_unique<TWaylandOutput>();
         output->Name = name;
+        output->Owner = &g;
         output->Output = Bind<wl_output>(registry, name, wl_output_interface, version, 2);
         wl_output_add_listener(output->Output, &kOutputListener, output.get());
         g.Outputs.push_back(std::move(output));

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct TWaylandOutput {
     uint32_t Name = 0;
     TSize Mode; // the current mode, in pixels
     int Scale = 1;
+    class TWaylandGlobals* Owner = nullptr;
 };
 
 /// The connection and the compositor's globals this backend uses, bound once at start. Those a
@@ -42,6 +44,9 @@ public:
     wl_data_device_manager* DataDevices = nullptr;
     zwp_primary_selection_device_manager_v1* PrimarySelections = nullptr;
     std::vector<std::unique_ptr<TWaylandOutput>> Outputs;
+
+    /// Called when an output has told all of a change (its mode or scale).
+    std::function<void()> OutputsChanged;
 
     /// The first output's size, or nothing before one is known.
     TSize ScreenSize() const;

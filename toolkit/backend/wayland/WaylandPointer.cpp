@@ -113,6 +113,14 @@ TBackendEvent TWaylandPointer::MouseEvent(TEventKind kind) const
     return e;
 }
 
+void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
+{
+    // Surface pixels to the window's device pixels.
+    const int s = m_focus->BufferScale();
+    m_x = static_cast<int>(std::floor(wl_fixed_to_double(x) * s));
+    m_y = static_cast<int>(std::floor(wl_fixed_to_double(y) * s));
+}
+
 void TWaylandPointer::ShowCursor(const char* name)
 {
     if (name == m_shown)
@@ -169,10 +177,9 @@ void TWaylandPointer::Enter(
     p.m_focus = TWaylandInput::WindowOf(surface);
     p.m_enterSerial = serial;
     p.m_shown = nullptr; // the compositor forgets the cursor between entries
-    p.m_x = wl_fixed_to_int(x);
-    p.m_y = wl_fixed_to_int(y);
     if (!p.m_focus)
         return;
+    p.Place(x, y);
     p.UpdateCursor();
     if (p.m_focus->Hit(p.m_x, p.m_y).Part == TTitleBar::TPart::Client)
         p.m_input.Push(p.MouseEvent(TEventKind::MouseMove));
@@ -191,10 +198,9 @@ void TWaylandPointer::Leave(void* data, wl_pointer*, uint32_t, wl_surface*)
 void TWaylandPointer::Motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y)
 {
     auto& p = *static_cast<TWaylandPointer*>(data);
-    p.m_x = wl_fixed_to_int(x);
-    p.m_y = wl_fixed_to_int(y);
     if (!p.m_focus)
         return;
+    p.Place(x, y);
     p.UpdateCursor();
     if (p.m_clientPress || p.m_focus->Hit(p.m_x, p.m_y).Part == TTitleBar::TPart::Client)
         p.m_input.Push(p.MouseEvent(TEventKind::MouseMove));

@@ -44,6 +44,7 @@ private:
     static void AxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete);
 
     TBackendEvent MouseEvent(TEventKind kind) const;
+    void Place(wl_fixed_t x, wl_fixed_t y);
     void ShowCursor(const char* name);
     void UpdateCursor();
     void FrameButton(uint32_t serial, uint32_t button, bool down);
@@ -55,7 +56,7 @@ private:
     wl_pointer* m_pointer;
     TWaylandWindow* m_focus = nullptr;
     uint32_t m_enterSerial = 0;
-    int m_x = 0, m_y = 0; // surface coordinates
+    int m_x = 0, m_y = 0; // device coordinates in the window, frame included
     bool m_clientPress = false; // the buttons down went to the client area
     bool m_closePressed = false;
     TClickCounter m_clicks;

@@ -2,13 +2,14 @@
 
 #include "WaylandGlobals.h"
 
+#include <vorn/toolkit/base/AppName.h>
+#include <vorn/toolkit/base/Scale.h>
+
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace vorn {
 
@@ -16,14 +17,6 @@ namespace {
 
 // Past this many, the rectangles waiting to be shown are sent as one that covers them all.
 constexpr size_t kMaxDamage = 32;
-
-// The application's name, as its .desktop file is named: the compositor finds the icon there.
-std::string AppId()
-{
-    std::error_code error;
-    const std::string name = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
-    return name.empty() ? "vorn" : name;
-}
 
 TRect Clipped(const TRect& r, TSize size)
 {
@@ -40,11 +33,15 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
     , m_title(params.Title)
     , m_resizable(params.Resizable)
     , m_buffers(globals.Shm)
-    , m_client { std::max(1, params.Width), std::max(1, params.Height) }
+    , m_client { BoundClientSize(params.Width, params.Height, m_toldBound) }
     , m_ownFrame(!globals.Decorations)
 {
     m_surface = wl_compositor_create_surface(globals.Compositor);
     wl_surface_set_user_data(m_surface, this);
+    static const wl_surface_listener outputsListener = { SurfaceEnter, SurfaceLeave };
+    wl_surface_add_listener(m_surface, &outputsListener, this);
+    // Until the compositor says which outputs the window is on, the scale it most likely gets.
+    m_bufferScale = globals.Scale();
     m_xdgSurface = xdg_wm_base_get_xdg_surface(globals.WmBase, m_surface);
     static const xdg_surface_listener surfaceListener = { SurfaceConfigure };
     xdg_surface_add_listener(m_xdgSurface, &surfaceListener, this);
@@ -53,7 +50,10 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
         = { ToplevelConfigure, ToplevelClose, nullptr, nullptr };
     xdg_toplevel_add_listener(m_toplevel, &toplevelListener, this);
     xdg_toplevel_set_title(m_toplevel, m_title.c_str());
-    xdg_toplevel_set_app_id(m_toplevel, AppId().c_str());
+    // The application's name, as its desktop entry is named: the compositor finds the icon there.
+    const std::string appId = params.AppName.empty() ? ExecutableName() : params.AppName;
+    if (!appId.empty())
+        xdg_toplevel_set_app_id(m_toplevel, appId.c_str());
     if (globals.Decorations) {
         m_decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(globals.Decorations, m_toplevel);
         static const zxdg_toplevel_decoration_v1_listener decorationListener = { DecorationConfigure };
@@ -71,6 +71,64 @@ TWaylandWindow::~TWaylandWindow()
     xdg_toplevel_destroy(m_toplevel);
     xdg_surface_destroy(m_xdgSurface);
     wl_surface_destroy(m_surface);
+}
+
+TRect TWaylandWindow::FrameExtents() const
+{
+    if (!m_ownFrame)
+        return {};
+    const TRect e = TTitleBar::Extents();
+    const int s = m_bufferScale;
+    return { e.Left * s, e.Top * s, e.Right * s, e.Bottom * s };
+}
+
+double TWaylandWindow::Scale() const
+{
+    return ClampScale(ScaleOverride().value_or(m_bufferScale));
+}
+
+void TWaylandWindow::OutputsChanged()
+{
+    int scale = 0;
+    for (const auto& o : m_globals.Outputs)
+        if (std::find(m_outputs.begin(), m_outputs.end(), o->Output) != m_outputs.end())
+            scale = std::max(scale, o->Scale);
+    if (scale == 0)
+        scale = m_globals.Scale();
+    if (scale == m_bufferScale)
+        return;
+    const double before = Scale();
+    const TRect oldFrame = FrameExtents();
+    m_bufferScale = scale;
+    // The client keeps its device size until the layer asks for another; the frame takes the new scale.
+    Reallocate(m_client, oldFrame);
+    if (Scale() != before) {
+        TBackendEvent e;
+        e.Kind = TEventKind::ScaleChanged;
+        e.Window = m_id;
+        m_push(e);
+    }
+    if (FrameExtents() != oldFrame) {
+        TBackendEvent e;
+        e.Kind = TEventKind::FrameChanged;
+        e.Window = m_id;
+        m_push(e);
+    }
+    Flush();
+}
+
+void TWaylandWindow::SurfaceEnter(void* data, wl_surface*, wl_output* output)
+{
+    auto& w = *static_cast<TWaylandWindow*>(data);
+    w.m_outputs.push_back(output);
+    w.OutputsChanged();
+}
+
+void TWaylandWindow::SurfaceLeave(void* data, wl_surface*, wl_output* output)
+{
+    auto& w = *static_cast<TWaylandWindow*>(data);
+    std::erase(w.m_outputs, output);
+    w.OutputsChanged();
 }
 
 TSize TWaylandWindow::Whole() const
@@ -94,15 +152,17 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
     m_pending.clear();
     PaintFrame();
     m_pending.push_back({ 0, 0, whole.Width, whole.Height });
-    const TRect f = FrameExtents();
-    // The compositor keeps the window at least this large: room for the frame and a little more.
+    // The compositor keeps the window at least this large (in its own, surface pixels): room for
+    // the frame and a little more.
+    const int s = m_bufferScale;
+    const TRect f = m_ownFrame ? TTitleBar::Extents() : TRect {};
     const int minWidth = f.Left + f.Right + 100, minHeight = f.Top + f.Bottom + 1;
     if (m_resizable) {
         xdg_toplevel_set_min_size(m_toplevel, minWidth, minHeight);
         xdg_toplevel_set_max_size(m_toplevel, 0, 0);
     } else {
-        xdg_toplevel_set_min_size(m_toplevel, whole.Width, whole.Height);
-        xdg_toplevel_set_max_size(m_toplevel, whole.Width, whole.Height);
+        xdg_toplevel_set_min_size(m_toplevel, whole.Width / s, whole.Height / s);
+        xdg_toplevel_set_max_size(m_toplevel, whole.Width / s, whole.Height / s);
     }
     SetGeometry();
 }
@@ -110,7 +170,8 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
 void TWaylandWindow::SetGeometry()
 {
     const TSize whole = Whole();
-    xdg_surface_set_window_geometry(m_xdgSurface, 0, 0, whole.Width, whole.Height);
+    const int s = m_bufferScale;
+    xdg_surface_set_window_geometry(m_xdgSurface, 0, 0, whole.Width / s, whole.Height / s);
 }
 
 TSurface TWaylandWindow::ClientSurface()
@@ -118,7 +179,7 @@ TSurface TWaylandWindow::ClientSurface()
     const TRect f = FrameExtents();
     const TSize whole = Whole();
     return { m_client.Width, m_client.Height, whole.Width,
-        m_pixels.data() + static_cast<ptrdiff_t>(f.Top) * whole.Width + f.Left };
+        m_pixels.data() + static_cast<ptrdiff_t>(f.Top) * whole.Width + f.Left, Scale() };
 }
 
 void TWaylandWindow::PaintFrame()
@@ -126,7 +187,9 @@ void TWaylandWindow::PaintFrame()
     if (!m_ownFrame)
         return;
     const TSize whole = Whole();
-    TTitleBar::Paint({ whole.Width, whole.Height, whole.Width, m_pixels.data() }, m_title, m_active);
+    TTitleBar::Paint(
+        { whole.Width, whole.Height, whole.Width, m_pixels.data(), static_cast<double>(m_bufferScale) },
+        m_title, m_active);
     const TRect f = FrameExtents();
     m_pending.push_back({ 0, 0, whole.Width, f.Top });
     m_pending.push_back({ 0, f.Top, f.Left, whole.Height });
@@ -164,7 +227,7 @@ void TWaylandWindow::SetTitle(const std::string& title)
 
 void TWaylandWindow::SetClientSize(int width, int height)
 {
-    const TSize size { std::max(1, width), std::max(1, height) };
+    const TSize size = BoundClientSize(width, height, m_toldBound);
     if (size == m_client)
         return;
     const TSize old = m_client;
@@ -225,6 +288,14 @@ bool TWaylandWindow::Flush()
         copy(r);
     buffer->Stale.clear();
     m_buffers.Changed(buffer, m_pending);
+    // Buffers are in device pixels; a size the scale does not divide is shown unscaled, as the
+    // compositor takes no other.
+    const int scale
+        = whole.Width % m_bufferScale == 0 && whole.Height % m_bufferScale == 0 ? m_bufferScale : 1;
+    if (scale != m_committedScale) {
+        wl_surface_set_buffer_scale(m_surface, scale);
+        m_committedScale = scale;
+    }
     wl_surface_attach(m_surface, buffer->Buffer(), 0, 0);
     for (const TRect& r : m_pending) {
         const TRect c = Clipped(r, whole);
@@ -242,7 +313,8 @@ TTitleBar::THit TWaylandWindow::Hit(int x, int y) const
     if (!m_ownFrame)
         return {};
     const TSize whole = Whole();
-    return TTitleBar::HitTest(x, y, whole.Width, whole.Height);
+    const int s = m_bufferScale;
+    return TTitleBar::HitTest(x / s, y / s, whole.Width / s, whole.Height / s);
 }
 
 void TWaylandWindow::ToplevelConfigure(

@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,8 +39,16 @@ public:
 
     void Show(bool visible);
     void SetTitle(const std::string& title);
-    /// The widths of the frame the window draws itself; zeros while the compositor draws one.
-    TRect FrameExtents() const { return m_ownFrame ? TTitleBar::Extents() : TRect {}; }
+    /// The widths of the frame the window draws itself, in device pixels; zeros while the
+    /// compositor draws one.
+    TRect FrameExtents() const;
+    /// Device pixels per surface pixel: the largest scale of the outputs the window is on.
+    int BufferScale() const { return m_bufferScale; }
+    /// The layer's scale: VORN_SCALE's, else the buffer scale.
+    double Scale() const;
+    /// The outputs' scales may have changed: takes the one the window is on now, and tells the
+    /// layer with ScaleChanged when its scale changed.
+    void OutputsChanged();
     /// Takes the new size at once and tells the layer with a Resize event.
     void SetClientSize(int width, int height);
     TSize ClientSize() const { return m_client; }
@@ -48,8 +57,8 @@ public:
     /// free, or before the first configure, they wait for the next chance.
     void Present(std::span<const TRect> rects);
 
-    /// What of the window lies at surface coordinates (x, y): the client area unless it is a
-    /// frame of its own.
+    /// What of the window lies at device coordinates (x, y): the client area unless it is a frame
+    /// of its own.
     TTitleBar::THit Hit(int x, int y) const;
     /// The cursor the layer asked for over the client area.
     TCursor Cursor = TCursor::crDefault;
@@ -59,6 +68,8 @@ private:
     static void ToplevelClose(void* data, xdg_toplevel*);
     static void SurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial);
     static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode);
+    static void SurfaceEnter(void* data, wl_surface*, wl_output* output);
+    static void SurfaceLeave(void* data, wl_surface*, wl_output* output);
 
     TSize Whole() const;
     void Reallocate(TSize oldClient, const TRect& oldFrame); // keeping the client's pixels
@@ -71,6 +82,7 @@ private:
     TPush m_push;
     std::string m_title;
     bool m_resizable;
+    bool m_toldBound = false; // that a size past kMaxClientSide was cut down
     wl_surface* m_surface = nullptr;
     xdg_surface* m_xdgSurface = nullptr;
     xdg_toplevel* m_toplevel = nullptr;
@@ -80,6 +92,9 @@ private:
     TSize m_client;
     std::vector<TRect> m_pending; // in window coordinates, waiting to be shown
     bool m_ownFrame;
+    int m_bufferScale = 1;
+    int m_committedScale = 1; // as the compositor was last told
+    std::vector<wl_output*> m_outputs; // those the window is on
     bool m_visible = false;
     bool m_configured = false; // since it was last shown
     bool m_active = false;
