@@ -203,6 +203,22 @@ TEST_P(NativeOnSway, PasteOverTheLimitChangesNothing)
     EXPECT_EQ(Digest(Paste()), Digest("$ffffff"));
 }
 
+// On its Wayland path the program maps none of X's or SDL's libraries: they come with the modules of
+// the other backends only.
+TEST_P(NativeOnSway, MapsNoLibraryOfXOrSdl)
+{
+    std::ifstream maps("/proc/" + std::to_string(program.Pid()) + "/maps");
+    std::string mapped;
+    for (std::string line; std::getline(maps, line);)
+        for (const char* library :
+            { "libX11", "libxcb", "libXext", "libSDL2", "vorn_backend_x11", "vorn_backend_sdl2" })
+            if (line.find(library) != std::string::npos && mapped.find(library) == std::string::npos)
+                mapped += std::string(" ") + library;
+    EXPECT_EQ(mapped, "");
+    EXPECT_NE(ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps").find("libwayland-client"),
+        std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Native, NativeOnSway, ::testing::Values("wayland"), BackendName);
 
 // On an output of scale 2 the window hears of it, and its buffers go at that scale: the backend
