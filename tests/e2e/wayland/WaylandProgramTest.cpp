@@ -188,6 +188,18 @@ TEST_P(OnSway, CloseEndsWithStatusZeroAndNoOutput)
 
 INSTANTIATE_TEST_SUITE_P(Backends, OnSway, ::testing::Values("wayland", "sdl2"), BackendName);
 
+// A held key repeats at the compositor's rate after its delay (sway's: 25 a second after 600 ms),
+// and stops when let go: one held BackSpace empties "$ffffff", and the "x" typed after it stays.
+TEST_P(OnSway, HeldKeyRepeatsUntilReleased)
+{
+    Click(kEdit2);
+    sway.Keys({ "-k", "End", "-P", "BackSpace", "-s", "1200", "-p", "BackSpace", "-s", "300", "x" });
+    Click(kEdit2);
+    sway.Keys({ "-M", "ctrl", "a", "c", "-m", "ctrl" });
+    WaitUntilHandled();
+    EXPECT_EQ(Paste(), "x");
+}
+
 // The native backend's own clipboard reader: a text over kMaxClipboardBytes is refused whole, and the
 // edit keeps its text. (SDL reads the whole text first, slowly: no test of ours for its reader.)
 struct NativeOnSway : OnSway { };
