@@ -36,8 +36,16 @@ bool TPickerFocus::DialogKey(TKey key, TShiftState shift)
 void TPickerFocus::KeyDown(TKey& Key, TShiftState Shift)
 {
     TWinControl::KeyDown(Key, Shift);
-    if (Key != TKey::Unknown && CanFocus() && m_picker.MoveCurrent(Key, Shift))
-        Key = TKey::Unknown;
+    if (Key == TKey::Unknown || !CanFocus())
+        return;
+    const bool ctrlOnly = (Shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl;
+    if (ctrlOnly && Key == TKey::C)
+        m_picker.CopyCurrent();
+    else if (ctrlOnly && Key == TKey::V)
+        m_picker.PasteNearest();
+    else if (!m_picker.MoveCurrent(Key, Shift))
+        return;
+    Key = TKey::Unknown;
 }
 
 void TPickerFocus::DoEnter()

@@ -1,9 +1,12 @@
 #include <vorn/picker/vornColorpicker.h>
 
 #include <vorn/picker/CellLayout.h>
+#include <vorn/picker/ColorText.h>
+#include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
 #include <vorn/toolkit/controls/Frames.h>
 #include <vorn/toolkit/core/UserActions.h>
+#include <vorn/toolkit/core/WindowHost.h>
 
 #include <algorithm>
 #include <array>
@@ -332,6 +335,34 @@ void TvornColorPicker::SelectIndex(int index)
         Invalidate();
     m_current = static_cast<uint16_t>(index);
     Select(m_current);
+}
+
+bool TvornColorPicker::CopyCurrent()
+{
+    WindowHost* host = Host();
+    if (!host)
+        return false;
+    host->SetClipboardText(ColorToHex(GetCell(m_grid, static_cast<uint16_t>(CurrentIndex())).Color));
+    return true;
+}
+
+bool TvornColorPicker::PasteNearest()
+{
+    WindowHost* host = Host();
+    const std::optional<int32_t> color = host ? ParseColorText(host->ClipboardText()) : std::nullopt;
+    if (!color)
+        return false;
+    MoveCurrentNear(*color);
+    return true;
+}
+
+void TvornColorPicker::MoveCurrentNear(TColor color)
+{
+    const uint16_t next = NearestGridCell(m_grid, ColorToRGB(color));
+    if (next != m_current) {
+        m_current = next;
+        Invalidate();
+    }
 }
 
 bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)

@@ -2,12 +2,14 @@
 
 #include <vorn/picker/ColorGrid.h>
 #include <vorn/toolkit/Controls.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TPickerFocus;
@@ -110,6 +112,15 @@ public:
     /// is set or not; none before the first selection. Later changes of the levels or the depth
     /// leave it as it was selected.
     std::optional<TColor> SelectedColor() const { return m_selected; }
+    /// Puts the current cell's colour on the clipboard as "#RRGGBB"; what Ctrl+C does while the
+    /// keyboard use is on and the picker has the focus. False without a window.
+    bool CopyCurrent();
+    /// Makes the cell nearest the clipboard's colour the current one (any form ParseColorText reads;
+    /// nearest as NearestGridCell measures), selecting nothing until Enter, as a key move; what Ctrl+V
+    /// does. False, and nothing moves, when the clipboard holds no colour.
+    bool PasteNearest();
+    /// Makes the cell nearest `color` (0x00BBGGRR) the current one, raising nothing.
+    void MoveCurrentNear(TColor color);
 
     /// Moves the picker (and its keyboard stand-in) to another parent.
     void SetParent(TWinControl* parent) override;
@@ -148,3 +159,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

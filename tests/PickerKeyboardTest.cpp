@@ -169,3 +169,70 @@ TEST_F(KeyboardPicker, TheFocusMarkShowsOnEveryColourAndOnlyWithTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+// Ctrl+C copies the current cell as #RRGGBB; Ctrl+V moves to the nearest cell and selects nothing.
+TEST_F(KeyboardPicker, CtrlCCopiesTheCurrentCellAndCtrlVMovesToTheNearest)
+{
+    picker->SetKeyboardSelect(true);
+    form.SetActiveControl(edit);
+    Key(TKey::Tab);
+    Key(TKey::Right);
+    Key(TKey::Down); // cell 65: red 80, green 0, blue 80
+    backend.SetClipboardText("untouched");
+    Key(TKey::C, ssCtrl | ssShift);
+    EXPECT_EQ(backend.ClipboardText(), "untouched");
+    Key(TKey::C, ssCtrl);
+    EXPECT_EQ(backend.ClipboardText(), "#500050");
+
+    struct Case {
+        TcolorDepth Depth;
+        const char* Clipboard;
+        int Index; // the current cell after Ctrl+V; -1: where it was
+    };
+    const Case cases[] = {
+        { TcolorDepth::cb512, "#FF0000", 7 },
+        { TcolorDepth::cb512, "#808080", 2 + 2 * 8 + 2 * 64 },
+        { TcolorDepth::cb512, "rgb(104, 0, 0)", 1 }, // 24 from both 80 and 128: the lower level
+        { TcolorDepth::cb512, "rgb(105, 0, 0)", 2 },
+        { TcolorDepth::cb512, "$FF0000", 7 * 64 }, // the demo's form is blue first
+        { TcolorDepth::cb512, " 0x00ff00\n", 7 * 8 },
+        { TcolorDepth::cb512, "#0f0", 7 * 8 },
+        { TcolorDepth::cb512, "F0D8C0", 6 + 5 * 8 + 4 * 64 }, // exact levels 240, 216, 192
+        { TcolorDepth::cb512, "no colour", -1 },
+        { TcolorDepth::cb512, "", -1 },
+        { TcolorDepth::cb8, "#7F7F7F", 0 },
+        { TcolorDepth::cb8, "#808080", 7 },
+        { TcolorDepth::cb64, "rgb(112, 208, 255)", 1 + 2 * 4 + 3 * 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Clipboard);
+        picker->Setcolordepth(c.Depth);
+        picker->SelectIndex(3); // a known start
+        selections.clear();
+        backend.SetClipboardText(c.Clipboard);
+        Key(TKey::V, ssCtrl);
+        EXPECT_EQ(picker->CurrentIndex(), c.Index < 0 ? 3 : c.Index);
+        EXPECT_TRUE(selections.empty()); // nothing until Enter
+        EXPECT_EQ(edit->Text(), ""); // and the key reaches no one else
+    }
+    Key(TKey::Return);
+    EXPECT_EQ(selections, std::vector<int32_t> { GetCell(picker->Grid(), 1 + 2 * 4 + 3 * 16).Color });
+    // The mark follows the paste: the moved current cell is redrawn with it.
+    const TCellInfo cell = GetCell(picker->Grid(), static_cast<uint16_t>(picker->CurrentIndex()));
+    EXPECT_EQ(At(cell.X + 2, cell.Y + 2), clBlack);
+}
+
+// Without the focus, Ctrl+V leaves the picker alone and goes to the focused edit.
+TEST_F(KeyboardPicker, CtrlVWithoutTheFocusMovesNothing)
+{
+    picker->SetKeyboardSelect(true);
+    form.SetActiveControl(edit);
+    backend.SetClipboardText("#FF0000");
+    Key(TKey::V, ssCtrl);
+    EXPECT_EQ(picker->CurrentIndex(), 0);
+    EXPECT_EQ(edit->Text(), "#FF0000");
+}
+
+} // namespace

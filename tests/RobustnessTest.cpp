@@ -119,7 +119,8 @@ TEST_F(BadInput, EnterHeldDownAppliesTheFieldEachTimeAndStaysConsistent)
         backend.Key(window, TKey::Return, 0, true);
     app->ProcessMessages();
     EXPECT_EQ(Picker->Csquare(), 5);
-    EXPECT_EQ(TSize(Picker->Width(), Picker->Height()), TSize(GridSize(Picker->Grid()).Width, 5 * 8 + 9));
+    EXPECT_EQ(
+        (TSize { Picker->Width(), Picker->Height() }), (TSize { GridSize(Picker->Grid()).Width, 5 * 8 + 9 }));
     EXPECT_EQ(Form1->Edit4->Text(), "3"); // Enter is no text, and the field is not rewritten
     EXPECT_FALSE(Form1->HasUpdateRegion());
     EXPECT_EQ(WrongPickerPixels(), 0);
@@ -144,8 +145,8 @@ TEST_F(BadInput, WindowSqueezedToOnePixelAndBackRepaintsEverything)
         SCOPED_TRACE(std::to_string(squeezed.Width) + " x " + std::to_string(squeezed.Height));
         backend.Resize(window, squeezed.Width, squeezed.Height);
         app->ProcessMessages();
-        EXPECT_EQ(
-            backend.ClientSize(window), TSize(std::max(1, squeezed.Width), std::max(1, squeezed.Height)));
+        EXPECT_EQ(backend.ClientSize(window),
+            (TSize { std::max(1, squeezed.Width), std::max(1, squeezed.Height) }));
         backend.Resize(window, 700, 725);
         app->ProcessMessages();
         EXPECT_EQ(Form1->ScrollPos(), TPoint {});
@@ -167,13 +168,14 @@ TEST_F(BadInput, WindowLargerThanTheBoundIsDrawnUpToItAndSaidOnce)
         backend.Resize(window, huge.Width, huge.Height);
         app->ProcessMessages();
         EXPECT_EQ(backend.ClientSize(window),
-            TSize(std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide)));
+            (TSize { std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide) }));
     }
     backend.Resize(window, 700, 725);
     app->ProcessMessages();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        std::string(program_invocation_short_name)
-            + ": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said.ends_with(": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n")
+        && std::count(said.begin(), said.end(), '\n') == 1)
+        << said;
     EXPECT_EQ(WrongPickerPixels(), 0);
     ExpectAClickOnACellSelects(7);
 }

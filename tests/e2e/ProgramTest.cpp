@@ -5,6 +5,7 @@
 #include "tests/e2e/Backends.h"
 #include "tests/e2e/DemoWindow.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/Snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// The X11 and SDL2 backends loaded from their modules, beside the executable (a build tree) or
-// in the installed library folder, only when chosen.
+// The X11 and SDL2 backends loaded from their modules, only when chosen: beside the executable (a
+// build tree), in the library folder relative to the executable's (an installed program), beside
+// this library when it is shared, or in the library folder it was installed to (a host anywhere).
 
 #include <vorn/toolkit/backend/BackendModule.h>
 #include <vorn/toolkit/backend/BackendOpeners.h>
@@ -20,11 +21,15 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vorn {
 
-#ifndef VORN_MODULE_FOLDER
-#define VORN_MODULE_FOLDER "../lib/vorncolorpicker"
+#ifndef VORN_MODULE_INSTALLED
+#define VORN_MODULE_INSTALLED "../lib/vorncolorpicker"
+#endif
+#ifndef VORN_MODULE_DIR
+#define VORN_MODULE_DIR "/usr/local/lib/vorncolorpicker"
 #endif
 
 namespace {
@@ -75,18 +80,34 @@ TModuleFile CheckModuleFile(const std::filesystem::path& path, std::string& why)
     return TModuleFile::Loadable;
 }
 
+// The places to look, in order; none comes from the environment.
+std::vector<std::filesystem::path> ModulePlaces(const std::filesystem::path& exe, const std::string& name)
+{
+    const std::filesystem::path dir = exe.parent_path();
+    std::vector<std::filesystem::path> places { dir / name, dir / VORN_MODULE_INSTALLED / name };
+    // This code in a shared library: the module sits in its folder's vorncolorpicker/.
+    Dl_info self {};
+    if (dladdr(reinterpret_cast<void*>(&ModulePlaces), &self) && self.dli_fname && *self.dli_fname) {
+        std::error_code error;
+        const std::filesystem::path library = std::filesystem::canonical(self.dli_fname, error);
+        if (!error && library != exe)
+            places.push_back(library.parent_path() / "vorncolorpicker" / name);
+    }
+    places.push_back(std::filesystem::path(VORN_MODULE_DIR) / name);
+    return places;
+}
+
 std::unique_ptr<TBackend> Load(const std::string& name, const char* entry, const std::string& what)
 {
-    // Only places fixed relative to the executable itself: nothing in the environment can point
-    // the program at other code.
+    // Only places fixed by the build and by the executable's or this library's own path: nothing
+    // in the environment can point the program at other code.
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         throw Exception("cannot load the " + what + " backend: the program's own path is unknown");
-    const std::filesystem::path dir = exe.parent_path();
     std::string reasons;
     void* module = nullptr;
-    for (const std::filesystem::path& path : { dir / name, dir / VORN_MODULE_FOLDER / name }) {
+    for (const std::filesystem::path& path : ModulePlaces(exe, name)) {
         std::string why;
         const TModuleFile file = CheckModuleFile(path, why);
         if (file == TModuleFile::Missing)

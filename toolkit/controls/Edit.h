@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/EditText.h>
 #include <vorn/toolkit/core/WinControl.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TFontFace;
@@ -80,6 +82,8 @@ private:
     size_t IndexAtX(int x) const;
     size_t CharAtX(int x) const;
     TRect CaretRect() const;
+    TRect CharacterBox(int offset) const;
+    bool ReplaceRange(int start, int end, std::u32string_view with);
     void ScrollToCaret();
     /// After the caret or the selection moved: scroll, show the caret, repaint.
     void SelectionMoved();
@@ -101,3 +105,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// xkbcommon's functions, resolved at run time on the first key: until then a program neither
@@ -22,6 +24,7 @@ struct TXkbCommon {
     X(xkb_state_key_get_layout)                                                                              \
     X(xkb_state_key_get_one_sym)                                                                             \
     X(xkb_state_key_get_utf8)                                                                                \
+    X(xkb_keysym_get_name)                                                                                   \
     X(xkb_compose_table_new_from_locale)                                                                     \
     X(xkb_compose_table_unref)                                                                               \
     X(xkb_compose_state_new)                                                                                 \
@@ -40,3 +43,4 @@ struct TXkbCommon {
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

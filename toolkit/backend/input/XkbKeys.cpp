@@ -84,7 +84,7 @@ std::u32string Printable(const char* utf8)
 std::vector<TBackendEvent> PressEvents(const TXkbPress& press, TShiftState shift, bool repeat, int window)
 {
     std::vector<TBackendEvent> events;
-    if (press.Key != TKey::Unknown) {
+    if (press.Key != TKey::Unknown || press.Symbol != 0) {
         TBackendEvent& e = events.emplace_back();
         e.Kind = TEventKind::KeyDown;
         e.Window = window;
@@ -128,6 +128,7 @@ TXkbPress TXkbKeys::Press(xkb_keymap* keymap, xkb_state* state, unsigned keycode
     TXkbPress press;
     press.Key = KeyOf(keymap, state, keycode);
     const xkb_keysym_t sym = m_xkb.xkb_state_key_get_one_sym(state, keycode);
+    press.Symbol = sym;
     if (!m_compose && StartsCompose(sym) && !m_composeTried) {
         m_composeTried = true;
         m_composeTable
@@ -144,6 +145,7 @@ TXkbPress TXkbKeys::Press(xkb_keymap* keymap, xkb_state* state, unsigned keycode
             m_xkb.xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
             m_xkb.xkb_compose_state_reset(m_compose);
             press.Text = Printable(utf8);
+            press.Typed = press.Text.size() == 1 ? utf8 : "";
             return press;
         }
         case XKB_COMPOSE_CANCELLED:
@@ -156,6 +158,7 @@ TXkbPress TXkbKeys::Press(xkb_keymap* keymap, xkb_state* state, unsigned keycode
     char utf8[64];
     m_xkb.xkb_state_key_get_utf8(state, keycode, utf8, sizeof utf8);
     press.Text = Printable(utf8);
+    press.Typed = press.Text.size() == 1 ? utf8 : "";
     return press;
 }
 

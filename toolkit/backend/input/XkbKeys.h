@@ -1,8 +1,10 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct xkb_state;
 struct xkb_compose_table;
 struct xkb_compose_state;
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 struct TXkbCommon;
@@ -20,11 +23,13 @@ struct TXkbCommon;
 struct TXkbPress {
     TKey Key = TKey::Unknown;
     std::u32string Text; // printable characters only: control characters come as keys
+    uint32_t Symbol = 0; // the keysym the key gives in this state
+    std::string Typed; // the one character it types, UTF-8, or ""
 };
 
-/// The events of a key going down for the window: KeyDown for a key the layer knows, Text for
-/// what it typed. The Space key stands for its character itself (the layer types it from the
-/// key), as long as no Ctrl or Alt makes it a shortcut.
+/// The events of a key going down for the window: KeyDown for a key the layer knows or one with a
+/// symbol (for assistive technology), Text for what it typed. The Space key stands for its character itself
+/// (the layer types it from the key), as long as no Ctrl or Alt makes it a shortcut.
 std::vector<TBackendEvent> PressEvents(const TXkbPress& press, TShiftState shift, bool repeat, int window);
 
 /// Turns keycodes of a keymap into keys and text, dead keys and Multi through the locale's
@@ -51,3 +56,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

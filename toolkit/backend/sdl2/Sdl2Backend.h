@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows through SDL2 (X11, Wayland and elsewhere), drawn in software into each window's
@@ -32,6 +34,8 @@ public:
     void SetClientSize(int window, int width, int height) override;
     /// The client size as SDL last knew it.
     TSize ClientSize(int window) override;
+    /// The drawable size over the window size, or VORN_SCALE; mouse and sizes are in drawable pixels.
+    double WindowScale(int window) override;
 
     /// The window's SDL surface, 0x00RRGGBB; fetched again after each Resize.
     TSurface Surface(int window) override;
@@ -68,3 +72,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows on a Wayland compositor through libwayland-client: the framebuffer copied to
@@ -57,3 +59,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -148,15 +148,37 @@ void TWaylandKeyboard::Forget(const TWaylandWindow* window)
 
 void TWaylandKeyboard::Press(unsigned code, bool repeat)
 {
-    for (const TBackendEvent& e :
-        PressEvents(m_keys->Press(m_keymap, m_state, code), Shift(), repeat, m_focus->Id()))
+    const TXkbPress press = m_keys->Press(m_keymap, m_state, code);
+    m_symbols[code] = press.Symbol;
+    for (TBackendEvent& e : PressEvents(press, Shift(), repeat, m_focus->Id())) {
+        Describe(e, code, press.Symbol, press.Typed);
         m_input.Push(e);
+    }
 }
 
-void TWaylandKeyboard::Key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state)
+// The key as assistive technology hears of it: the keysym, the key, the modifiers, the text.
+void TWaylandKeyboard::Describe(
+    TBackendEvent& e, unsigned code, uint32_t symbol, const std::string& typed) const
+{
+    e.KeySym = symbol;
+    e.KeyCode = code;
+    e.KeyState = m_mods[0] | m_mods[1];
+    e.KeyTime = m_time;
+    if (!typed.empty()) {
+        e.KeyString = typed;
+    } else if (symbol != 0) {
+        char name[64] = {};
+        if (m_xkb->xkb_keysym_get_name(symbol, name, sizeof name) > 0)
+            e.KeyString = name;
+    }
+}
+
+void TWaylandKeyboard::Key(
+    void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key, uint32_t state)
 {
     auto& k = *static_cast<TWaylandKeyboard*>(data);
     k.m_input.Serial = serial;
+    k.m_time = time;
     const unsigned code = key + kXkbOffset;
     if (!k.m_focus || code >= k.m_down.size() || !k.Ready())
         return;
@@ -179,7 +201,8 @@ void TWaylandKeyboard::Key(void* data, wl_keyboard*, uint32_t serial, uint32_t, 
     up.Window = k.m_focus->Id();
     up.Key = k.m_keys->KeyOf(k.m_keymap, k.m_state, code);
     up.Shift = k.Shift();
-    if (up.Key != TKey::Unknown)
+    k.Describe(up, code, k.m_symbols[code], {});
+    if (up.Key != TKey::Unknown || k.m_symbols[code] != 0)
         k.m_input.Push(up);
 }
 

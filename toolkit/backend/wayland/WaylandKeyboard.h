@@ -49,6 +49,7 @@ private:
     bool Ready();
     void Unload();
     void Press(unsigned keycode, bool repeat);
+    void Describe(TBackendEvent& e, unsigned code, uint32_t symbol, const std::string& typed) const;
     void ReleaseAll();
     TShiftState Shift() const;
 
@@ -64,6 +65,8 @@ private:
     std::unique_ptr<TXkbKeys> m_keys;
     uint32_t m_mods[4] = {}; // depressed, latched, locked, group
     std::bitset<256> m_down;
+    uint32_t m_symbols[256] = {}; // the keysym each key gave as it went down
+    uint32_t m_time = 0; // of the latest key
     // Repeat: keys per second (0: none) and the delay before the first.
     int m_rate = 25;
     int m_delayMs = 600;

@@ -4,8 +4,10 @@
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Monitors.h>
+#include <vorn/toolkit/backend/x11/X11Resources.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
@@ -15,6 +17,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <chrono>
 #include <deque>
@@ -70,7 +73,9 @@ struct TX11Backend::TImpl {
     TClickCounter Clicks;
     std::map<Window, std::unique_ptr<TX11Window>> Windows;
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
+    std::map<Window, unsigned long> Exposures; // the serial of each window's exposure in the queue
     std::map<int, std::function<void()>> Watched;
+    std::map<int, std::function<void()>> WatchedWritable;
     std::map<TCursor, Cursor> Cursors; // made at their first use
     std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
@@ -78,6 +83,9 @@ struct TX11Backend::TImpl {
     TClock::time_point LastPoll; // of every descriptor
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
     std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
+    // By key code, what its press gave, so that its release names the key as the press did.
+    std::array<uint32_t, 256> KeySymbols {};
+    std::array<std::string, 256> KeyTyped {};
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
@@ -87,6 +95,8 @@ struct TX11Backend::TImpl {
     // handling a press is covered by the server's grab from that press, even when its release
     // has been read already (and is on its way to the layer).
     TShiftState ButtonsDelivered = 0;
+    // Every window's, from Xft.dpi: X has one setting for the whole desktop.
+    double Scale = 1.0;
 
     TImpl()
     {
@@ -99,6 +109,12 @@ struct TX11Backend::TImpl {
             && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
+        // Xlib read the resources when it connected, so the first scale costs no round trip; a
+        // later xrdb is a PropertyNotify on the root window. VORN_SCALE fixes the scale for good.
+        const char* resources = XResourceManagerString(X.Dpy());
+        Scale = ScaleOfResources(resources ? resources : "");
+        if (!ScaleOverride())
+            XSelectInput(X.Dpy(), X.Root(), PropertyChangeMask);
     }
 
     TX11Window* Find(int window)
@@ -130,6 +146,8 @@ struct TX11Backend::TImpl {
     }
 
     void Handle(XEvent& e);
+    /// The resources changed: every window hears of a new scale.
+    void ResourcesChanged();
     void HandleButton(const XButtonEvent& b, bool down);
     void HandleKey(const XKeyEvent& k, bool down);
     void ReleaseKeys(Window w, unsigned state);
@@ -154,9 +172,14 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     }
     if (Keyboard.Handle(e) || Selections.Handle(e))
         return;
+    if (e.type == PropertyNotify && e.xproperty.window == X.Root()) {
+        if (e.xproperty.atom == XA_RESOURCE_MANAGER)
+            ResourcesChanged();
+        return;
+    }
     if (e.type == ShmCompletionType) {
         if (TX11Window* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable))
-            w->Framebuffer().CompletionSeen();
+            w->Framebuffer().CompletionSeen(e.xany.serial);
         return;
     }
     TX11Window* w = FindX(e.xany.window);
@@ -165,10 +188,15 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     const Window id = w->Id();
     switch (e.type) {
     case Expose:
-        // A whole picture the server drew after exposing the window (the first one after mapping
-        // it, say) has covered it already: presenting it again would send the window twice.
-        if (e.xexpose.count == 0 && w->Framebuffer().WholeSerial() <= e.xexpose.serial)
-            Push(Event(TEventKind::Exposed, id));
+        // One exposure waits in the queue per window, with the latest serial; whether a picture
+        // has covered it is told when it is handed out.
+        if (e.xexpose.count == 0) {
+            const auto [at, added] = Exposures.try_emplace(id, e.xexpose.serial);
+            if (added)
+                Push(Event(TEventKind::Exposed, id));
+            else
+                at->second = std::max(at->second, e.xexpose.serial);
+        }
         break;
     case ConfigureNotify: {
         // Only the latest size matters: a user dragging the frame sends many. A configure event
@@ -251,6 +279,16 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     }
 }
 
+void TX11Backend::TImpl::ResourcesChanged()
+{
+    const double scale = ScaleOfResources(ReadResourceManager(X.Dpy(), X.Root()));
+    if (scale == std::exchange(Scale, scale))
+        return;
+    for (const auto& [id, w] : Windows)
+        if (!w->IsLost())
+            Push(Event(TEventKind::ScaleChanged, id));
+}
+
 void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& m, TX11Window& w)
 {
     const TX11Atoms& a = X.Atoms();
@@ -324,25 +362,35 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     LastTime = k.time;
     const unsigned code = k.keycode & 0xFF;
     const TShiftState shift = static_cast<TShiftState>(TX11Keyboard::Modifiers(k.state) | ButtonsOf(k.state));
+    const auto origin = [&](TBackendEvent& e, uint32_t symbol, const std::string& typed) {
+        e.KeySym = symbol;
+        e.KeyCode = code;
+        e.KeyState = k.state;
+        e.KeyTime = static_cast<uint32_t>(k.time);
+        e.KeyString = !typed.empty() ? typed : Keyboard.SymbolName(symbol);
+    };
     if (!down) {
         if (!KeysDown.test(code))
             return;
         KeysDown.reset(code);
-        const TKey key = Keyboard.KeyOf(code, k.state);
-        if (key == TKey::Unknown)
-            return;
         TBackendEvent up = Event(TEventKind::KeyUp, k.window);
-        up.Key = key;
+        up.Key = Keyboard.KeyOf(code, k.state);
         up.Shift = shift;
-        Push(up);
+        origin(up, KeySymbols[code], KeyTyped[code]);
+        if (up.Key != TKey::Unknown || up.KeySym != 0)
+            Push(up);
         return;
     }
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
-    for (TBackendEvent& e :
-        PressEvents(Keyboard.Press(code, k.state), shift, repeat, static_cast<int>(k.window)))
+    const TXkbPress press = Keyboard.Press(code, k.state);
+    KeySymbols[code] = press.Symbol;
+    KeyTyped[code] = press.Typed;
+    for (TBackendEvent& e : PressEvents(press, shift, repeat, static_cast<int>(k.window))) {
+        origin(e, press.Symbol, press.Typed);
         Push(e);
+    }
 }
 
 // Keys still held when the focus goes will send their releases elsewhere: they are let go here.
@@ -384,19 +432,22 @@ int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
     if (everything) {
         for (const auto& [fd, ready] : Watched)
             fds.push_back({ fd, POLLIN, 0 });
+        for (const auto& [fd, ready] : WatchedWritable)
+            fds.push_back({ fd, POLLOUT, 0 });
     }
     const int n = poll(fds.data(), fds.size(), timeoutMs);
     if (everything)
         LastPoll = TClock::now();
     if (n <= 0 || !everything)
         return n;
-    std::vector<int> ready;
+    std::vector<pollfd> ready;
     for (size_t i = 1; i < fds.size(); ++i)
         if (fds[i].revents)
-            ready.push_back(fds[i].fd);
-    for (const int fd : ready) {
-        const auto it = Watched.find(fd);
-        if (it == Watched.end())
+            ready.push_back(fds[i]);
+    for (const pollfd& p : ready) {
+        auto& watched = p.events == POLLOUT ? WatchedWritable : Watched;
+        const auto it = watched.find(p.fd);
+        if (it == watched.end())
             continue; // unwatched by an earlier callback
         const std::function<void()> call = it->second; // a copy: the callback may unwatch itself
         call();
@@ -429,7 +480,7 @@ void TX11Backend::TImpl::SettlePresents()
         if (left <= 0) {
             XSync(X.Dpy(), False); // handled in order: every put before it is done
             for (const auto& [id, w] : Windows)
-                w->Framebuffer().CompletionSeen();
+                w->Framebuffer().CompletionSeen(LastKnownRequestProcessed(X.Dpy()));
             break;
         }
         PumpOnce(static_cast<int>(left));
@@ -488,6 +539,7 @@ void TX11Backend::DestroyWindow(int window)
     m_impl->Windows.erase(it);
     // Nothing already translated may name the window any more.
     std::erase_if(m_impl->Queue, [&](const TBackendEvent& e) { return e.Window == window; });
+    m_impl->Exposures.erase(static_cast<Window>(window));
 }
 
 void TX11Backend::ShowWindow(int window, bool visible)
@@ -538,6 +590,11 @@ void TX11Backend::SetClientSize(int window, int width, int height)
         w->RequestSize(width, height);
 }
 
+double TX11Backend::WindowScale(int /*window*/)
+{
+    return m_impl->Scale;
+}
+
 TSize TX11Backend::ClientSize(int window)
 {
     TX11Window* w = m_impl->Find(window);
@@ -571,6 +628,11 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     for (;;) {
         if (!s.Queue.empty())
             break; // handed out in order, whatever the server has sent since
+        if (timeoutMs != 0) {
+            // Before the events are read: its round trips may read some into Xlib's queue.
+            for (const auto& [id, w] : s.Windows)
+                w->Framebuffer().Idle();
+        }
         s.Drain();
         if (!s.Queue.empty())
             break;
@@ -593,6 +655,23 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     s.SettlePresents();
     event = std::move(s.Queue.front());
     s.Queue.pop_front();
+    if (event.Kind == TEventKind::Exposed) {
+        // A whole picture the server drew after exposing the window (the first one after mapping
+        // it, the one after a resize) has covered it already: presenting it again would send the
+        // window twice.
+        const auto at = s.Exposures.find(static_cast<Window>(event.Window));
+        const unsigned long serial = at == s.Exposures.end() ? 0 : at->second;
+        if (at != s.Exposures.end())
+            s.Exposures.erase(at);
+        TX11Window* w = s.Find(event.Window);
+        if (w && w->Framebuffer().WholeSerial() > serial) {
+            const long left = timeoutMs <= 0
+                ? timeoutMs
+                : std::max<long>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
+            return WaitEvent(event, static_cast<int>(left));
+        }
+    }
     if (event.Kind == TEventKind::MouseDown || event.Kind == TEventKind::MouseUp
         || event.Kind == TEventKind::MouseMove)
         s.ButtonsDelivered = event.Shift & (ssLeft | ssMiddle | ssRight);
@@ -674,6 +753,19 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+bool TX11Backend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_impl->WatchedWritable[fd] = std::move(ready);
+    return true;
+}
+
+void TX11Backend::UnwatchWritable(int fd)
+{
+    m_impl->WatchedWritable.erase(fd);
 }
 
 TRect TX11Backend::PrimaryScreen()

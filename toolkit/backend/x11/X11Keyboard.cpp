@@ -107,6 +107,14 @@ TXkbPress TX11Keyboard::Press(unsigned keycode, unsigned state)
     return m_keys->Press(m_keymap, m_state, keycode);
 }
 
+std::string TX11Keyboard::SymbolName(uint32_t symbol)
+{
+    char name[64] = {};
+    if (!Ready() || m_xkb->Common->xkb_keysym_get_name(symbol, name, sizeof name) <= 0)
+        return {};
+    return name;
+}
+
 TShiftState TX11Keyboard::Modifiers(unsigned state)
 {
     TShiftState shift = 0;

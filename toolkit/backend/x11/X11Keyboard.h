@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     /// A key went down; state is the event's modifier and group state.
     TXkbPress Press(unsigned keycode, unsigned state);
     TKey KeyOf(unsigned keycode, unsigned state);
+    /// A keysym's name ("Tab", "KP_Insert"); "" when unknown.
+    std::string SymbolName(uint32_t symbol);
     /// The server's keymap changed: read it again when next needed.
     void MappingChanged() { m_stale = true; }
     /// True for the keyboard extension's events, which say the keymap changed.
