@@ -396,6 +396,12 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;
+    case TEventKind::Moved: {
+        // Only the number follows: the window is where the window manager put it already.
+        const TRect frame = Backend().FrameExtents(m_window);
+        TControl::SetBounds(event.X - frame.Left, event.Y - frame.Top, Width(), Height());
+        break;
+    }
     case TEventKind::FocusGained:
     case TEventKind::FocusLost:
         SetWindowActive(event.Kind == TEventKind::FocusGained);
