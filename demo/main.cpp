@@ -1,6 +1,8 @@
 #include "demo/AppIcon.h"
 #include "demo/Unit1.h"
+#ifndef _WIN32
 #include <vorn/toolkit/atspi/Accessibility.h>
+#endif
 #include <vorn/toolkit/backend/BackendChoice.h>
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/window/Application.h>
@@ -68,7 +70,9 @@ int main(int argc, char** argv)
         // (the child would wait for it forever), and every thread alive then slows it down.
         TFontFace::Prepare();
         TApplication application(*backend);
+#ifndef _WIN32
         TAccessibility accessibility(application); // starts only after the first frame, and only when wanted
+#endif
         Application->Initialize();
         Application->SetAppName("vorncolorpicker"); // its desktop entry's name, whatever the file is called
         Application->SetAppClass("vornColorPicker");

@@ -1,5 +1,6 @@
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf8.h>
 
@@ -14,7 +15,10 @@
 
 namespace vorn {
 
-THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::THeadlessBackend(double scale)
+    : m_scale(ClampScale(scale))
+{ }
+
 THeadlessBackend::~THeadlessBackend() = default;
 
 int THeadlessBackend::OpenWindow(const TWindowParams& params)
@@ -25,6 +29,7 @@ int THeadlessBackend::OpenWindow(const TWindowParams& params)
     const int id = m_nextId++;
     Window& w = m_windows[id];
     w.Params = params;
+    w.Scale = m_scale;
     w.Width = params.Width;
     w.Height = params.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
@@ -32,6 +37,17 @@ int THeadlessBackend::OpenWindow(const TWindowParams& params)
         w.Icon.assign(params.IconPixels,
             params.IconPixels + static_cast<size_t>(params.IconSize) * static_cast<size_t>(params.IconSize));
     return id;
+}
+
+double THeadlessBackend::WindowScale(int window)
+{
+    return window == 0 ? m_scale : m_windows.at(window).Scale;
+}
+
+void THeadlessBackend::ChangeScale(int window, double scale)
+{
+    m_windows.at(window).Scale = ClampScale(scale);
+    Queue(TEventKind::ScaleChanged, window, 0, 0, 0);
 }
 
 void THeadlessBackend::DestroyWindow(int window)

@@ -4,8 +4,10 @@
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Monitors.h>
+#include <vorn/toolkit/backend/x11/X11Resources.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
@@ -93,6 +95,8 @@ struct TX11Backend::TImpl {
     // handling a press is covered by the server's grab from that press, even when its release
     // has been read already (and is on its way to the layer).
     TShiftState ButtonsDelivered = 0;
+    // Every window's, from Xft.dpi: X has one setting for the whole desktop.
+    double Scale = 1.0;
 
     TImpl()
     {
@@ -105,6 +109,12 @@ struct TX11Backend::TImpl {
             && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
+        // Xlib read the resources when it connected, so the first scale costs no round trip; a
+        // later xrdb is a PropertyNotify on the root window. VORN_SCALE fixes the scale for good.
+        const char* resources = XResourceManagerString(X.Dpy());
+        Scale = ScaleOfResources(resources ? resources : "");
+        if (!ScaleOverride())
+            XSelectInput(X.Dpy(), X.Root(), PropertyChangeMask);
     }
 
     TX11Window* Find(int window)
@@ -136,6 +146,8 @@ struct TX11Backend::TImpl {
     }
 
     void Handle(XEvent& e);
+    /// The resources changed: every window hears of a new scale.
+    void ResourcesChanged();
     void HandleButton(const XButtonEvent& b, bool down);
     void HandleKey(const XKeyEvent& k, bool down);
     void ReleaseKeys(Window w, unsigned state);
@@ -160,9 +172,14 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     }
     if (Keyboard.Handle(e) || Selections.Handle(e))
         return;
+    if (e.type == PropertyNotify && e.xproperty.window == X.Root()) {
+        if (e.xproperty.atom == XA_RESOURCE_MANAGER)
+            ResourcesChanged();
+        return;
+    }
     if (e.type == ShmCompletionType) {
         if (TX11Window* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable))
-            w->Framebuffer().CompletionSeen();
+            w->Framebuffer().CompletionSeen(e.xany.serial);
         return;
     }
     TX11Window* w = FindX(e.xany.window);
@@ -270,6 +287,16 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     default:
         break;
     }
+}
+
+void TX11Backend::TImpl::ResourcesChanged()
+{
+    const double scale = ScaleOfResources(ReadResourceManager(X.Dpy(), X.Root()));
+    if (scale == std::exchange(Scale, scale))
+        return;
+    for (const auto& [id, w] : Windows)
+        if (!w->IsLost())
+            Push(Event(TEventKind::ScaleChanged, id));
 }
 
 void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& m, TX11Window& w)
@@ -478,7 +505,7 @@ void TX11Backend::TImpl::SettlePresents()
         if (left <= 0) {
             XSync(X.Dpy(), False); // handled in order: every put before it is done
             for (const auto& [id, w] : Windows)
-                w->Framebuffer().CompletionSeen();
+                w->Framebuffer().CompletionSeen(LastKnownRequestProcessed(X.Dpy()));
             break;
         }
         PumpOnce(static_cast<int>(left));
@@ -586,6 +613,11 @@ void TX11Backend::SetClientSize(int window, int width, int height)
 {
     if (TX11Window* w = m_impl->Find(window))
         w->RequestSize(width, height);
+}
+
+double TX11Backend::WindowScale(int /*window*/)
+{
+    return m_impl->Scale;
 }
 
 TSize TX11Backend::ClientSize(int window)

@@ -29,6 +29,8 @@ public:
     void SetClientSize(int window, int width, int height) override;
     /// The size the server last reported.
     TSize ClientSize(int window) override;
+    /// Xft.dpi over 96 (the desktop's one setting, followed while the program runs), or VORN_SCALE.
+    double WindowScale(int window) override;
 
     /// The window's framebuffer, 0x00RRGGBB.
     TSurface Surface(int window) override;
