@@ -299,3 +299,26 @@ TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
         snapshot.IdOf(Picker));
     EXPECT_EQ(count(K::State), 1); // the check box's checked
 }
+
+// Moved by the window manager, the window's controls are where they are now on the screen.
+TEST_F(AccessibilityTest, ExtentsFollowTheWindowWhereverItIsMoved)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(DescribeApplicationTree(*app, "demo"));
+    const TRect before = Find(Tree(), TAccessibleRole::PushButton, "invalidate")->Extents;
+    TBackendEvent moved;
+    moved.Kind = TEventKind::Moved;
+    moved.Window = Form1->WindowId();
+    moved.X = Form1->Left() + 300;
+    moved.Y = Form1->Top() + 40;
+    backend.Post(moved);
+    app->ProcessMessages();
+    EXPECT_EQ(Find(Tree(), TAccessibleRole::PushButton, "invalidate")->Extents, before.Offset(300, 40));
+    const auto changes = snapshot.Update(DescribeApplicationTree(*app, "demo"));
+    const uint32_t window = snapshot.IdOf(Form1);
+    EXPECT_EQ(
+        std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == K::Bounds; }), 1);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+        [&](const auto& c) { return c.Kind == K::Bounds && c.Id == window; }));
+}
