@@ -1,6 +1,7 @@
 #include <vorn/picker/vornColorpicker.h>
 
 #include <vorn/picker/CellLayout.h>
+#include <vorn/picker/ColorCells.h>
 #include <vorn/picker/ColorText.h>
 #include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
@@ -273,16 +274,13 @@ void TvornColorPicker::Paint()
         DrawFocusMark();
 }
 
-// The host's colours: the bevel as ever, a FillRect per cell, the face colour on the empty places of a
-// short last row, then the lines between cells as the grid has them.
-void TvornColorPicker::PaintColors()
+void PaintColorCells(TCanvas& canvas, int W, int H, const TListLayout& layout, std::span<const TColor> colors,
+    TColor light, TColor dark)
 {
-    const TListLayout layout = ListLayout();
-    const int W = Width(), H = Height(), border = layout.border, pitch = layout.Csquare;
-    TCanvas& canvas = Canvas();
+    const int border = layout.border, pitch = layout.Csquare;
     canvas.Pen().SetWidth(1);
     {
-        TBevelRings bevel(canvas, W, H, border, m_borderlight, m_borderdark);
+        TBevelRings bevel(canvas, W, H, border, light, dark);
         bevel.DrawEnds();
         bevel.DrawSides(border, H - border);
     }
@@ -290,7 +288,8 @@ void TvornColorPicker::PaintColors()
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
             const auto index = ListCellAtPlace(layout, { row, column });
-            canvas.Brush().SetColor(index ? CellColor(*index) : clBtnFace);
+            const bool filled = index && *index < colors.size();
+            canvas.Brush().SetColor(filled ? ColorToRGB(colors[*index]) : clBtnFace);
             const int x = border + column * pitch, y = border + row * pitch;
             canvas.FillRect({ x, y, x + pitch, y + pitch });
         }
@@ -303,6 +302,11 @@ void TvornColorPicker::PaintColors()
         canvas.MoveTo(border, border + r * pitch);
         canvas.LineTo(W - border, border + r * pitch);
     }
+}
+
+void TvornColorPicker::PaintColors()
+{
+    PaintColorCells(Canvas(), Width(), Height(), ListLayout(), m_colors, m_borderlight, m_borderdark);
     if (ShowsFocusMark())
         DrawFocusMark();
 }
