@@ -4,9 +4,11 @@
 // keyboard moves between them. Standard library only, like the grid model it builds on.
 
 #include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A cell's place on screen: row from the top, column from the left.
@@ -89,3 +91,4 @@ static_assert(PlaceOfCell(TGridParams {}, 65) == TCellPlace { 1, 1 });
 static_assert(MoveCell(TGridParams {}, 63, TCellMove::Right) == 63); // the row's last cell
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -4,6 +4,8 @@
 // cell positions and colours, the picker's size, which cell a point falls on, and the ranges the two size
 // parameters are forced into. Standard library only, so any GUI toolkit can use it.
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 #include <utility>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 enum class TcolorDepth : uint8_t { cb8 = 0, cb64 = 1, cb512 = 2 };
@@ -174,3 +177,4 @@ static_assert(CellAt(TGridParams {}, 14, 5, 649, 89) == 1); // an inner grid lin
 static_assert(!CellAt(TGridParams {}, 4, 40, 649, 89)); // the outer grid line selects nothing
 
 } // namespace vorn
+VORN_EXPORTS_END

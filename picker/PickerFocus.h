@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/WinControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TvornColorPicker;
@@ -29,3 +31,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

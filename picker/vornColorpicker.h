@@ -3,6 +3,7 @@
 #include <vorn/picker/ColorGrid.h>
 #include <vorn/picker/ColorList.h>
 #include <vorn/toolkit/Controls.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <span>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TPickerFocus;
@@ -180,3 +182,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -28,6 +28,9 @@ TEST(ClickCounter, SeriesByTimeAndDistancePerButton)
         { 0, 165, 68, 2400, 2, "which leaves this one's alone" },
         { 1, 10, 10, 0xFFFFFF00u, 1, "near the end of the server's clock" },
         { 1, 10, 10, 0x00000010u, 2, "and across its wrap" },
+        { 0, 165, 101, 2500, 1, "33 px off on the vertical axis alone starts anew" },
+        { 0, 165, 133, 2600, 2, "32 px off on it alone still counts" },
+        { 0, 197, 133, 2700, 3, "and 32 px off on the horizontal one alone" },
     };
     TClickCounter counter;
     for (const Press& p : presses)

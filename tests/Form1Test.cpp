@@ -117,29 +117,57 @@ TEST(Form1Placement, UnderAWindowManagerTheOuterSizeIsTheFormsAndIsCentred)
         if (!c.late) {
             EXPECT_EQ(state.FirstShownSize, c.client); // already so when first shown: nothing jumps
         }
-        EXPECT_EQ(TSize(state.Width, state.Height), c.client);
-        EXPECT_EQ(TSize(Form1->Width(), Form1->Height()), TSize(700, 725));
+        EXPECT_EQ((TSize { state.Width, state.Height }), c.client);
+        EXPECT_EQ((TSize { Form1->Width(), Form1->Height() }), (TSize { 700, 725 }));
         EXPECT_FALSE(Form1->ScrollBarLayout().Horizontal);
         EXPECT_FALSE(Form1->ScrollBarLayout().Vertical);
     }
 }
 
+// The main window shown, not painted yet, and exposures as the window system sends them.
+struct Form1FirstFrame : ::testing::Test {
+    void SetUp() override
+    {
+        app.CreateForm(&Form1);
+        Form1->Show();
+    }
+    void Expose()
+    {
+        TBackendEvent expose;
+        expose.Kind = TEventKind::Exposed;
+        expose.Window = Form1->WindowId();
+        backend.Post(expose);
+    }
+    const std::vector<std::vector<TRect>>& Presented() const
+    {
+        return backend.WindowState(Form1->WindowId()).Presented;
+    }
+
+    THeadlessBackend backend;
+    TApplication app { backend };
+};
+
 // An expose that comes before the first paint must not show the unfinished framebuffer: the
 // first picture on screen is the whole painted window.
-TEST(Form1FirstFrame, NothingIsPresentedBeforeTheFirstPaint)
+TEST_F(Form1FirstFrame, NothingIsPresentedBeforeTheFirstPaint)
 {
-    THeadlessBackend backend;
-    TApplication app(backend);
-    app.CreateForm(&Form1);
-    Form1->Show();
-    TBackendEvent expose;
-    expose.Kind = TEventKind::Exposed;
-    expose.Window = Form1->WindowId();
-    backend.Post(expose);
+    Expose();
     app.ProcessMessages();
-    const auto& presented = backend.WindowState(Form1->WindowId()).Presented;
-    ASSERT_EQ(presented.size(), 1u);
-    EXPECT_EQ(presented.front(), std::vector<TRect>({ TRect { 0, 0, 700, 725 } }));
+    ASSERT_EQ(Presented().size(), 1u);
+    EXPECT_EQ(Presented().front(), std::vector<TRect>({ TRect { 0, 0, 700, 725 } }));
+}
+
+// A resize exposes the window's new parts as it repaints all of it: the window is presented once,
+// painted, never first as the old picture.
+TEST_F(Form1FirstFrame, AnExposureBehindAResizeAddsNoPresent)
+{
+    app.ProcessMessages();
+    backend.ClearPresented(Form1->WindowId());
+    backend.Resize(Form1->WindowId(), 760, 780);
+    Expose();
+    app.ProcessMessages();
+    ASSERT_EQ(Presented().size(), 1u);
+    EXPECT_EQ(Presented().front(), std::vector<TRect>({ TRect { 0, 0, 760, 780 } }));
 }
 
 TEST_F(Form1Test, ReleaseOnACellRepaintsOnlyTheSwatch)

@@ -294,4 +294,85 @@ TEST_F(FormMechanisms, AFreedControlLeavesWhatWasBelowIt)
     }
 }
 
+// Ctrl with a letter is that letter's control character, from Ctrl+A (1) to Ctrl+Z (26); with
+// Alt as well (AltGr) or on another key it is none.
+TEST_F(FormMechanisms, CtrlWithALetterTypesItsControlCharacter)
+{
+    auto& focused = Place<TWindowedRecorder>("focused", TRect::FromSize(10, 10, 50, 20));
+    Show();
+    focused.SetFocus();
+    std::vector<int> typed;
+    form.SetKeyPreview(true);
+    form.OnKeyPress = [&](TObject*, char32_t& key) {
+        typed.push_back(static_cast<int>(key));
+        key = 0; // the recorder would log it as text
+    };
+    const TShiftState ctrlAlt = ssCtrl | ssAlt;
+    struct Case {
+        TKey key;
+        TShiftState shift;
+        std::vector<int> typed;
+    };
+    const Case cases[] = {
+        { TKey::A, ssCtrl, { 1 } }, { TKey::Z, ssCtrl, { 26 } }, { TKey::Z, ssCtrl | ssShift, { 26 } },
+        { TKey::A, ctrlAlt, {} }, { static_cast<TKey>('@'), ssCtrl, {} }, // just before A
+        { static_cast<TKey>('['), ssCtrl, {} }, // just after Z
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        typed.clear();
+        Key(c.key, c.shift);
+        EXPECT_EQ(typed, c.typed);
+    }
+}
+
+// Controls of the same tab order are visited in the order they were made: enough of them that
+// a sort which does not keep that order shows it.
+TEST_F(FormMechanisms, EqualTabOrdersGoInCreationOrder)
+{
+    std::vector<TWinControl*> made;
+    for (int i = 0; i < 40; ++i) {
+        auto& c = Place<TWindowedRecorder>("c", TRect::FromSize(10 + i * 12, 10, 10, 10));
+        c.SetTabOrder(1 + i % 2); // the odd ones after the even ones
+        made.push_back(&c);
+    }
+    auto& lead = Place<TWindowedRecorder>("lead", TRect::FromSize(10, 100, 50, 20));
+    lead.SetTabOrder(0);
+    Show();
+    std::vector<TWinControl*> expected { &lead };
+    for (const size_t parity : { size_t { 0 }, size_t { 1 } })
+        for (size_t i = parity; i < made.size(); i += 2)
+            expected.push_back(made[i]);
+    EXPECT_TRUE(form.TabList() == expected);
+}
+
+// A focused control that is hidden or disabled gives up the focus, and a capture it holds.
+TEST_F(FormMechanisms, HidingOrDisablingAFocusedControlLetsGoOfFocusAndCapture)
+{
+    auto& focused = Place<TWindowedRecorder>("focused", TRect::FromSize(10, 10, 50, 20));
+    auto& other = Place<TWindowedRecorder>("other", TRect::FromSize(10, 40, 50, 20));
+    Show();
+    for (const bool hide : { true, false }) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        focused.SetVisible(true);
+        focused.SetEnabled(true);
+        backend.MouseDown(Window(), TMouseButton::mbLeft, 20, 20); // focuses it and captures
+        app.ProcessMessages();
+        ASSERT_EQ(form.ActiveControl(), &focused);
+        ASSERT_EQ(backend.CaptureWindow(), Window());
+        hide ? focused.SetVisible(false) : focused.SetEnabled(false);
+        app.ProcessMessages();
+        EXPECT_NE(form.ActiveControl(), &focused);
+        EXPECT_EQ(backend.CaptureWindow(), 0);
+        focused.Log.clear();
+        other.Log.clear();
+        backend.MouseUp(Window(), TMouseButton::mbLeft, 20, 50); // over the other control
+        backend.Type(Window(), "k");
+        app.ProcessMessages();
+        EXPECT_EQ(focused.Log, std::vector<std::string> {}) << "input still reached it";
+        Key(TKey::Tab);
+        EXPECT_EQ(form.ActiveControl(), &other) << "Tab goes on to the next control";
+    }
+}
+
 } // namespace

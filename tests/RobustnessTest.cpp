@@ -119,7 +119,8 @@ TEST_F(BadInput, EnterHeldDownAppliesTheFieldEachTimeAndStaysConsistent)
         backend.Key(window, TKey::Return, 0, true);
     app->ProcessMessages();
     EXPECT_EQ(Picker->Csquare(), 5);
-    EXPECT_EQ(TSize(Picker->Width(), Picker->Height()), TSize(GridSize(Picker->Grid()).Width, 5 * 8 + 9));
+    EXPECT_EQ(
+        (TSize { Picker->Width(), Picker->Height() }), (TSize { GridSize(Picker->Grid()).Width, 5 * 8 + 9 }));
     EXPECT_EQ(Form1->Edit4->Text(), "3"); // Enter is no text, and the field is not rewritten
     EXPECT_FALSE(Form1->HasUpdateRegion());
     EXPECT_EQ(WrongPickerPixels(), 0);
@@ -144,8 +145,8 @@ TEST_F(BadInput, WindowSqueezedToOnePixelAndBackRepaintsEverything)
         SCOPED_TRACE(std::to_string(squeezed.Width) + " x " + std::to_string(squeezed.Height));
         backend.Resize(window, squeezed.Width, squeezed.Height);
         app->ProcessMessages();
-        EXPECT_EQ(
-            backend.ClientSize(window), TSize(std::max(1, squeezed.Width), std::max(1, squeezed.Height)));
+        EXPECT_EQ(backend.ClientSize(window),
+            (TSize { std::max(1, squeezed.Width), std::max(1, squeezed.Height) }));
         backend.Resize(window, 700, 725);
         app->ProcessMessages();
         EXPECT_EQ(Form1->ScrollPos(), TPoint {});

@@ -166,12 +166,16 @@ TEST_P(ProbeWindow, TypedTextArrivesAsUnicode)
         << Joined(lines);
 }
 
-TEST_P(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
+// Editing keys arrive as keys only. Each modifier reaches the key event, and Shift the typed
+// text too; Ctrl with a letter is a shortcut whose letter arrives as a key only (the layer makes
+// Ctrl+A to Ctrl+Z its control character); with Alt the text still comes, for the layer to judge.
+TEST_P(ProbeWindow, KeysArriveWithTheirModifiersAndOnlyTheirText)
 {
     struct Case {
-        const char* name; // X's keysym name
+        const char* name; // X's keysym name, after the modifiers held around it
         int key;
         const char* shift;
+        const char* text = nullptr; // the one Text line, or none
     };
     const Case cases[] = {
         { "Return", 13, "-" },
@@ -184,7 +188,12 @@ TEST_P(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
         { "End", 35, "-" },
         { "Delete", 46, "-" },
         { "Left", 37, "-" },
+        { "a", 65, "-", "Text U+0061" },
+        { "shift+a", 65, "shift", "Text U+0041" },
         { "ctrl+a", 65, "ctrl" },
+        { "ctrl+z", 90, "ctrl" },
+        { "ctrl+shift+z", 90, "shift+ctrl" },
+        { "alt+a", 65, "alt", "Text U+0061" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,9 +202,11 @@ TEST_P(ProbeWindow, EditingKeysArriveAsKeysWithoutText)
         const std::vector<std::string> lines = probe.ReadUntil("KeyUp " + key);
         const std::string down = "KeyDown " + key + "shift=" + c.shift + " repeat=0";
         EXPECT_NE(std::find(lines.begin(), lines.end(), down), lines.end()) << Joined(lines);
-        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
-            return l.starts_with("Text");
-        })) << Joined(lines);
+        std::vector<std::string> texts;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(texts),
+            [](const std::string& l) { return l.starts_with("Text"); });
+        EXPECT_EQ(texts, c.text ? std::vector<std::string> { c.text } : std::vector<std::string> {})
+            << Joined(lines);
     }
 }
 

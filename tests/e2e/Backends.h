@@ -10,7 +10,12 @@
 
 namespace e2e {
 
-inline const std::vector<std::string> kBackends { "x11", "sdl2" };
+inline const std::vector<std::string> kBackends {
+    "x11",
+#ifdef HAVE_SDL2_BACKEND
+    "sdl2",
+#endif
+};
 
 /// The environment entry that chooses the backend.
 inline std::vector<std::string> BackendEnv(const std::string& backend)

@@ -630,6 +630,22 @@ void TProgram::Click(int x, int y, TButton button)
     Release(button);
 }
 
+void TProgram::ClickAtOnce(int px, int py)
+{
+    auto* x = static_cast<Display*>(XDisplay());
+    XTestFakeMotionEvent(x, DefaultScreen(x), px, py, CurrentTime);
+    XTestFakeButtonEvent(x, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(x, Button1, False, CurrentTime);
+    Sync();
+}
+
+void TProgram::Resize(TWindowId window, int width, int height)
+{
+    XResizeWindow(static_cast<Display*>(XDisplay()), window, static_cast<unsigned>(width),
+        static_cast<unsigned>(height));
+    Sync();
+}
+
 void TProgram::Key(const std::string& name, int holdMs)
 {
     std::vector<KeySym> modifiers;

@@ -95,6 +95,8 @@ public:
     void Press(TButton button);
     void Release(TButton button);
     void Click(int x, int y, TButton button = TButton::Left);
+    /// The same move, press and release sent together, as one delivery to the program.
+    void ClickAtOnce(int x, int y);
     /// A key by its X keysym name, after modifiers held around it: "Return", "BackSpace", "ctrl+a".
     /// Held for holdMs before its release, when given: the server repeats it meanwhile.
     void Key(const std::string& name, int holdMs = 0);
@@ -106,6 +108,8 @@ public:
     void CloseThroughManager(TWindowId window = 0);
     /// Destroys the window from outside, as a tool that kills windows does.
     void Destroy(TWindowId window);
+    /// Resizes the window from outside, as a user dragging its frame does without a window manager.
+    void Resize(TWindowId window, int width, int height);
 
     /// The exit status (128 + signal when killed), or nullopt when still running after the timeout.
     std::optional<int> WaitExit(int timeoutMs = 5000);

@@ -1,8 +1,9 @@
 // The host example (examples/host) as each kind of host build makes it: against the installed
-// package with find_package, along with this source tree with add_subdirectory, and as one file
-// with pkg-config's flags (tests/e2e/package_builds builds all three). Each runs on an X server of
-// its own; a click on a cell must show that colour as #RRGGBB text and in the swatch. The text is
-// compared pixel for pixel with a label of the same text drawn headless.
+// package with find_package, along with this source tree with add_subdirectory, as one file with
+// pkg-config's flags, and against the shared libraries (tests/e2e/package_builds builds them all).
+// Each runs on an X server of its own; a click on a cell must show that colour as #RRGGBB text and
+// in the swatch. The text is compared pixel for pixel with a label of the same text drawn headless.
+// On X11 no host maps SDL2; on SDL2 the installed one loads the installed module.
 
 #include "tests/e2e/Harness.h"
 #include <vorn/picker/ColorGrid.h>
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vorn;
@@ -62,7 +65,18 @@ std::vector<uint32_t> HeadlessText(const std::string& text)
 struct THostBuild {
     const char* Name;
     const char* Path;
+    const char* Backend = "x11"; // VORN_BACKEND
 };
+
+// Whether a line of the process's memory map names the file part.
+bool Maps(pid_t pid, std::string_view part)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
 
 void PrintTo(const THostBuild& build, std::ostream* out)
 {
@@ -74,14 +88,18 @@ class HostExample : public testing::TestWithParam<THostBuild> { };
 TEST_P(HostExample, ShowsTheLastClickedColourAsTextAndSwatch)
 {
     TXvfb xvfb;
-    TProgram host(xvfb.Display(), GetParam().Path);
+    const bool sdl2 = std::string_view(GetParam().Backend) == "sdl2";
+    TProgram host(xvfb.Display(), GetParam().Path, {}, { std::string("VORN_BACKEND=") + GetParam().Backend });
     const TWindowId window = host.WaitForWindow(kTitle);
     ASSERT_NE(window, 0u) << host.Stderr();
+    EXPECT_EQ(Maps(host.Pid(), "libSDL2"), sdl2) << "SDL2 is mapped only when chosen";
     // A host is known by its own name: its executable's, and that name capitalised as its class.
     const std::string executable
         = std::string(GetParam().Path).substr(std::string(GetParam().Path).rfind('/') + 1);
-    EXPECT_EQ(host.PropertyStrings(window, "WM_CLASS"),
-        (std::vector<std::string> { executable, AppClassOf(executable) }));
+    if (!sdl2) {
+        EXPECT_EQ(host.PropertyStrings(window, "WM_CLASS"),
+            (std::vector<std::string> { executable, AppClassOf(executable) }));
+    }
     const TGeometry client = host.Geometry(window);
     const auto screenOf = [&](const TRect& r) {
         return host.Pixels(client.X + r.Left, client.Y + r.Top, r.Width(), r.Height());
@@ -120,7 +138,12 @@ TEST_P(HostExample, WithoutADisplayPrintsOneLineAndExitsWithOne)
 INSTANTIATE_TEST_SUITE_P(Builds, HostExample,
     testing::Values(THostBuild { "FindPackage", HOST_FIND_PACKAGE_PATH },
         THostBuild { "AddSubdirectory", HOST_ADD_SUBDIRECTORY_PATH },
-        THostBuild { "PkgConfig", HOST_PKG_CONFIG_PATH }),
+        THostBuild { "PkgConfig", HOST_PKG_CONFIG_PATH }, THostBuild { "SharedLibraries", HOST_SHARED_PATH }),
     [](const testing::TestParamInfo<THostBuild>& build) { return std::string(build.param.Name); });
+#ifdef HAVE_SDL2_BACKEND
+INSTANTIATE_TEST_SUITE_P(Sdl2, HostExample,
+    testing::Values(THostBuild { "FindPackage", HOST_FIND_PACKAGE_PATH, "sdl2" }),
+    [](const testing::TestParamInfo<THostBuild>& build) { return std::string(build.param.Name); });
+#endif
 
 } // namespace

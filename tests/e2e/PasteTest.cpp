@@ -110,18 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Backends, Paste, ::testing::ValuesIn(kBackends), Backen
 // The native backend receives texts sent in pieces (INCR) whole, and sends them the same way.
 struct NativePaste : Paste { };
 
-TEST_P(NativePaste, FourMebibytesInPiecesArriveWhole)
+// Four mebibytes, and the longest text a paste accepts (one byte more is refused whole above).
+TEST_P(NativePaste, TextsInPiecesArriveWholeUpToTheLimit)
 {
-    const std::string text = PatternText(4 << 20);
-    auto owner = Owner({ "own", "CLIPBOARD", std::to_string(text.size()) });
-    Click(kEdit2);
-    program.Key("ctrl+a");
-    program.Key("ctrl+v");
-    WaitUntilHandled();
-    program.Key("ctrl+a");
-    program.Key("ctrl+c");
-    ASSERT_TRUE(owner->WaitForLine("lost", 20000));
-    EXPECT_EQ(ReadClipboard(), Digest(text));
+    for (const size_t size : { size_t { 4 } << 20, size_t { 16 } << 20 }) {
+        SCOPED_TRACE(size);
+        const std::string text = PatternText(size);
+        auto owner = Owner({ "own", "CLIPBOARD", std::to_string(text.size()) });
+        Click(kEdit2);
+        program.Key("ctrl+a");
+        program.Key("ctrl+v");
+        WaitUntilHandled();
+        program.Key("ctrl+a");
+        program.Key("ctrl+c");
+        ASSERT_TRUE(owner->WaitForLine("lost", 20000));
+        EXPECT_EQ(ReadClipboard(), Digest(text));
+    }
 }
 
 TEST_P(NativePaste, SelectionGoesToAnotherEditWithAMiddleClick)

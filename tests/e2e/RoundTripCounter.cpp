@@ -1,5 +1,7 @@
 #include "tests/e2e/RoundTripCounter.h"
 
+#include "tests/e2e/Harness.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,12 +45,78 @@ uint32_t Le32(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+uint16_t Le16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+constexpr int kPutImage = 72, kQueryExtension = 98, kShmPutImage = 3;
+constexpr size_t kHeadBytes = 28; // enough of any request for what is read of it
+
+// The client's side, request by request (little-endian clients only): the pictures it sends.
+struct TRequests {
+    bool SetupDone = false;
+    uint16_t Sequence = 0; // of the last request
+    std::vector<unsigned char> Head; // the start of the request being read
+    size_t Skip = 0; // bytes of it still to pass
+    int ShmOpcode = -1;
+    int ShmQuery = -1; // the sequence of the QueryExtension for MIT-SHM, until answered
+
+    // Calls put(pixels) for each picture these bytes complete the start of.
+    template <class F> void Parse(const unsigned char* data, size_t n, F&& put)
+    {
+        for (size_t i = 0; i < n;) {
+            if (Skip > 0) {
+                const size_t k = std::min(Skip, n - i);
+                Skip -= k;
+                i += k;
+                continue;
+            }
+            Head.push_back(data[i++]);
+            if (!SetupDone) {
+                if (Head.size() == 12) {
+                    const auto pad = [](size_t v) { return (v + 3) / 4 * 4; };
+                    Skip = pad(Le16(Head.data() + 6)) + pad(Le16(Head.data() + 8));
+                    SetupDone = true;
+                    Head.clear();
+                }
+                continue;
+            }
+            if (Head.size() < 4)
+                continue;
+            size_t length = 4 * size_t { Le16(Head.data() + 2) };
+            const bool big = length == 0;
+            if (big) {
+                if (Head.size() < 8)
+                    continue;
+                length = 4 * size_t { Le32(Head.data() + 4) };
+            }
+            if (Head.size() < std::min(length, kHeadBytes + (big ? 4 : 0)))
+                continue;
+            ++Sequence;
+            // The fields after the length, wherever a big request's longer length put them.
+            const unsigned char* f = Head.data() + (big ? 4 : 0);
+            const size_t have = Head.size() - (big ? 4 : 0);
+            if (Head[0] == kPutImage && have >= 16)
+                put(int64_t { Le16(f + 12) } * Le16(f + 14));
+            else if (ShmOpcode >= 0 && Head[0] == ShmOpcode && Head[1] == kShmPutImage && have >= 24)
+                put(int64_t { Le16(f + 20) } * Le16(f + 22));
+            else if (Head[0] == kQueryExtension && have >= 15 && Le16(f + 4) == 7
+                && std::memcmp(f + 8, "MIT-SHM", 7) == 0)
+                ShmQuery = Sequence;
+            Skip = length - std::min(length, Head.size());
+            Head.clear();
+        }
+    }
+};
+
 // One client's connection and what has been seen of the server's side of it.
 struct TLink {
     int Client = -1, Server = -1;
     std::vector<unsigned char> Pending; // server bytes not yet a whole message
     bool SetupDone = false;
     bool ClientSpoke = false; // since the last round trip counted
+    TRequests Requests;
 
     ~TLink()
     {
@@ -75,8 +143,13 @@ struct TLink {
                     break;
                 const int type = m[0] & 0x7F;
                 size = type == 1 || type == 35 ? 32 + 4 * size_t(Le32(m + 4)) : 32;
-                if (left >= size && type == 1)
+                if (left >= size && type == 1) {
                     ++replies;
+                    if (Requests.ShmQuery >= 0 && Le16(m + 2) == Requests.ShmQuery) {
+                        Requests.ShmOpcode = m[8] ? m[9] : -1;
+                        Requests.ShmQuery = -1;
+                    }
+                }
             }
             if (left < size)
                 break;
@@ -161,6 +234,11 @@ void TRoundTripCounter::Run()
                 const auto size = static_cast<size_t>(n);
                 if (fromClient) {
                     l.ClientSpoke = true;
+                    l.Requests.Parse(buffer.data(), size, [this](int64_t pixels) {
+                        ++m_puts;
+                        m_putPixels += pixels;
+                        m_lastPutMs = NowMs();
+                    });
                 } else if (const long replies = l.ParseServer(buffer.data(), size); replies > 0) {
                     m_replies += replies;
                     if (std::exchange(l.ClientSpoke, false))

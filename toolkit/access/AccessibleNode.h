@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// What an object is to a user of assistive technology. Backend-independent: an adapter maps
@@ -91,3 +93,4 @@ const char* AccessibleStateName(TAccessibleState state);
 const char* AccessibleRoleName(TAccessibleRole role);
 
 } // namespace vorn
+VORN_EXPORTS_END

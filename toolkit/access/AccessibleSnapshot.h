@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <map>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One change between two snapshots, as assistive technology is told of it.
@@ -73,3 +75,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

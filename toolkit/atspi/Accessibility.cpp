@@ -144,10 +144,10 @@ void TAccessibility::Apply()
         return;
     }
     if (!m_adapter && !m_starting)
-        StartService();
+        StartServing();
 }
 
-void TAccessibility::StartService()
+void TAccessibility::StartServing()
 {
     const TDBusLibrary& dbus = m_session->Library();
     DBusMessage* call = BusCall(dbus, kBusName, "GetAddress");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/window/Application.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 
 struct DBusMessage;
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TAtSpiAdapter;
@@ -35,7 +37,7 @@ private:
     void QueryStatus();
     void ReadSettings(TDBusReader& properties);
     void Apply();
-    void StartService();
+    void StartServing();
 
     TApplication& m_application;
     std::unique_ptr<TDBusConnection> m_session;
@@ -48,3 +50,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

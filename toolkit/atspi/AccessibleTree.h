@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TApplication;
@@ -19,3 +21,4 @@ TAccessibleNode DescribeWindowTree(TForm& form);
 TAccessibleNode DescribeApplicationTree(const TApplication& application, const std::string& name);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -2,6 +2,7 @@
 
 #include <vorn/toolkit/base/Cursor.h>
 #include <vorn/toolkit/base/Diagnostic.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <utility>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The longest text a paste accepts; a longer one is refused whole.
@@ -188,3 +190,4 @@ public:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

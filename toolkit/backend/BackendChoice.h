@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Opens the backend a program shows its windows with: the one named by the environment
@@ -13,3 +15,4 @@ namespace vorn {
 std::unique_ptr<TBackend> OpenBackend();
 
 } // namespace vorn
+VORN_EXPORTS_END

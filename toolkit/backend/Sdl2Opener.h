@@ -6,9 +6,9 @@
 
 namespace vorn {
 
-/// Opens the SDL2 backend for BackendChoice. A library for hosts links it in (Sdl2Linked.cpp);
-/// the program loads it as a module only when chosen (Sdl2Module.cpp), so that on X11 it maps
-/// none of SDL2's libraries. Throws Exception when it cannot be had or cannot open a display.
+/// Opens the SDL2 backend for BackendChoice: loads it as a module only when chosen
+/// (Sdl2Module.cpp), so that a program on X11 links and maps none of SDL2's libraries. Throws Exception when
+/// it cannot be had or cannot open a display.
 std::unique_ptr<TBackend> OpenSdl2Backend();
 
 } // namespace vorn

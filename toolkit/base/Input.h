@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
@@ -58,3 +61,4 @@ constexpr TShiftState ButtonFlag(TMouseButton button)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

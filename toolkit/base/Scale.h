@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <optional>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The scales a window may have: below 1 a layout would lose its one-pixel lines, and past 8 a
@@ -21,3 +24,4 @@ std::optional<double> ParseScale(std::string_view text);
 std::optional<double> ScaleOverride();
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A shared library opened at run time, for one that a program needs only on some paths: a
@@ -28,3 +31,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The base of every error the component layer raises; carries a message for people.
@@ -36,3 +39,4 @@ class EInvalidOperation : public Exception {
 int32_t StrToInt(std::string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/ButtonControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A push button: pressed look while the left button is held over it, a click on release inside,
@@ -21,3 +23,4 @@ protected:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

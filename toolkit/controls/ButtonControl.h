@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/PushTracker.h>
 #include <vorn/toolkit/core/WinControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A windowed control pushed with the left button: it looks pressed while the button is held over
@@ -33,3 +35,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

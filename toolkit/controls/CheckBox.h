@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/ButtonControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A box with a caption that a click or Space toggles; OnClick runs after the new state is stored.
@@ -23,3 +25,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/WinControl.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 // What the standard controls paint their background with.
@@ -20,3 +22,4 @@ inline void Fill(TCanvas& canvas, const TRect& r, TColor color)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/EditText.h>
 #include <vorn/toolkit/core/WinControl.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TFontFace;
@@ -101,3 +103,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The text of a one-line edit as code points, with the caret and the anchor at the other end of
@@ -82,3 +85,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 
 #include <optional>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 // The 3-D frames and marks the standard controls share, all drawn from the system colours.
@@ -39,3 +41,4 @@ void DrawCaption(TCanvas& canvas, int x, int y, std::string_view utf8, bool enab
 TPoint CentredCaption(TCanvas& canvas, const TRect& r, std::string_view utf8);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/ComponentGuard.h>
 #include <vorn/toolkit/core/GraphicControl.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A line of text in its font on the parent's colour, top-left aligned and clipped to its bounds.
@@ -30,3 +32,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

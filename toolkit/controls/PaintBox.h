@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/GraphicControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A windowless area that its owner paints in OnPaint, through the box's canvas.
@@ -23,3 +25,4 @@ protected:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

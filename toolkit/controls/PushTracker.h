@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -43,3 +46,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/controls/PushTracker.h>
 #include <vorn/toolkit/core/GraphicControl.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A windowless button that never takes the focus. Buttons of one group (same GroupIndex above 0)
@@ -46,3 +48,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/Object.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TComponentGuard;
@@ -51,3 +53,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

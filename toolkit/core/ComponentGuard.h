@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TComponent;
@@ -22,3 +25,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/Component.h>
 #include <vorn/toolkit/graphics/DrawingTools.h>
 #include <vorn/toolkit/graphics/Geometry.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TWinControl;
@@ -133,3 +135,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -24,3 +26,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

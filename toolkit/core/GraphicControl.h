@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/Control.h>
 #include <vorn/toolkit/core/ControlCanvas.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A control without a window of its own: it draws through its canvas onto its parent's surface.
@@ -21,3 +23,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

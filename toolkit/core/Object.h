@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 
 #include <functional>
 #include <utility>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TObject {
@@ -26,3 +28,4 @@ template <class C, class... Args> auto Bind(C* object, void (C::*method)(Args...
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <vorn/toolkit/access/AccessibleNode.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <functional>
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -19,3 +21,4 @@ TAccessibleAction UserAction(
     const TControl& control, std::string name, std::string description, std::function<void()> act);
 
 } // namespace vorn
+VORN_EXPORTS_END

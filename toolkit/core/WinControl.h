@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/Control.h>
 #include <vorn/toolkit/core/ControlCanvas.h>
 #include <vorn/toolkit/graphics/Surface.h>
@@ -11,6 +12,7 @@
 #pragma push_macro("KeyPress")
 #undef KeyPress
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A control with a window: it has children, can take the keyboard focus, and paints above every
@@ -85,5 +87,6 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
 
 #pragma pop_macro("KeyPress")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
 
@@ -7,6 +8,7 @@
 #include <functional>
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -66,3 +68,4 @@ protected:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Color.h>
 #include <vorn/toolkit/graphics/DeviceScale.h>
 #include <vorn/toolkit/graphics/DrawingTools.h>
@@ -14,10 +15,14 @@
 #include <span>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TFontFace;
 
+// <windows.h> has TextOut as a macro: set aside while the class declares its own.
+#pragma push_macro("TextOut")
+#undef TextOut
 /// Drawing onto a framebuffer through an origin and a clip rectangle. Pen, brush and font keep
 /// their settings from one drawing pass to the next; only the target changes. Coordinates, the
 /// origin and the clip are logical pixels; on a surface of another scale every edge goes to the
@@ -128,6 +133,7 @@ private:
     bool m_explicit = false;
     uint64_t m_targetKey = 0;
 };
+#pragma pop_macro("TextOut")
 
 /// Saves the canvas's origin and clip and restores them at the end of the scope.
 class TCanvasStateSaver {
@@ -152,3 +158,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

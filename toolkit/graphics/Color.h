@@ -1,18 +1,25 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A colour 0x00BBGGRR; a value with its top bit set names the system colour whose index is its low byte.
 using TColor = int32_t;
 
+// <windows.h> has RGB as a macro of the same meaning: set aside while ours is declared.
+#pragma push_macro("RGB")
+#undef RGB
 constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b)
 {
     return static_cast<TColor>(r | (g << 8) | (b << 16));
 }
+#pragma pop_macro("RGB")
 
 constexpr TColor SystemColor(uint8_t index)
 {
@@ -99,3 +106,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

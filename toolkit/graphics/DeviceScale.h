@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The one rule between logical pixels (the layout's numbers) and device pixels (the
@@ -77,3 +79,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

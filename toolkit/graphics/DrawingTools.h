@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Color.h>
 
 #include <cstdint>
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 enum class TPenMode : uint8_t { pmCopy };
@@ -61,3 +63,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

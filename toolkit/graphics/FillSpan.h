@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// n copies of a framebuffer pixel from p on, in 16-byte stores, the last one overlapping the one before.
@@ -23,3 +26,4 @@ inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <algorithm>
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 struct TPoint {
@@ -53,3 +56,4 @@ struct TRect {
 static_assert(TRect { 0, 0, 649, 89 }.Contains(648, 88) && !TRect { 0, 0, 649, 89 }.Contains(649, 0));
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A 32-bit framebuffer in the screen's channel order, 0x00RRGGBB. It does not own its pixels.
@@ -19,3 +22,4 @@ struct TSurface {
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/core/Component.h>
 #include <vorn/toolkit/graphics/DrawingTools.h>
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A stored layout names something that does not exist or does not fit: a class, a property or
@@ -244,3 +246,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

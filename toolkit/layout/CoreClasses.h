@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TClassRegistry;
@@ -9,3 +12,4 @@ class TClassRegistry;
 void RegisterCoreClasses(TClassRegistry& classes);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/layout/ClassRegistry.h>
 #include <vorn/toolkit/layout/StandardClasses.h>
 #include <vorn/toolkit/window/Form.h>
@@ -11,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One property of a stored component, by name.
@@ -91,3 +93,4 @@ template <class T> T* LaidOut(const TComponent& owner, std::string_view name)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

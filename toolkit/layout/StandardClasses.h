@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TClassRegistry;
@@ -11,3 +14,4 @@ void RegisterStandardClasses(TClassRegistry& classes);
 const TClassRegistry& StandardClasses();
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// How much of each pixel of a small box is inked, 0 (none) to 255 (all), row after row: what
@@ -15,3 +18,4 @@ struct TCoverageMask {
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

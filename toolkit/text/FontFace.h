@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/text/CoverageMask.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One font face at one pixel size, found by family name and rasterised with anti-aliasing.
@@ -29,7 +31,8 @@ public:
     int TextWidth(std::u32string_view text) const; ///< the sum of the advances
     /// The caret position (0 to text.size()) nearest to x pixels from the start of the text.
     int IndexAt(std::u32string_view text, int x) const;
-    /// The font file the family resolved to; empty for the stand-in face that draws nothing.
+    /// What the family resolved to (the font file; on Windows the face name GDI chose); empty for
+    /// the stand-in face that draws nothing.
     const std::string& FileName() const;
 
     /// Hands `each` the coverage of every inked glyph of `text`, laid out with the top-left of its
@@ -49,3 +52,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

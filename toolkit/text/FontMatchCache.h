@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A request for a face, as the font registry asks the font matcher.
@@ -91,3 +94,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

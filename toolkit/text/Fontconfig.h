@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/text/FontMatchCache.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Font matching through fontconfig. Reading its configuration takes several milliseconds, so it
@@ -37,3 +39,4 @@ public:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

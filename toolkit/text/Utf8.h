@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Whether ch is a Unicode scalar value (no surrogate, at most U+10FFFF): the one rule for a
@@ -21,3 +24,4 @@ size_t Utf8Length(std::string_view text);
 std::string ToUtf8(std::u32string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -40,7 +40,7 @@ std::string TApplication::AppClass() const
     return m_appClass.empty() ? AppClassOf(m_appName) : m_appClass;
 }
 
-void TApplication::AddForm(TForm* form)
+void TApplication::RegisterForm(TForm* form)
 {
     m_forms.push_back(form);
 }

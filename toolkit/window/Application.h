@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/window/Clock.h>
 #include <vorn/toolkit/window/Form.h>
 #include <vorn/toolkit/window/PostQueue.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Something that runs beside the message loop (accessibility, for one), told of its progress.
@@ -135,7 +137,7 @@ public:
 
     // Forms register themselves so that events reach them by window id.
     /// Called by a form as it is built.
-    void AddForm(TForm* form);
+    void RegisterForm(TForm* form);
     /// Called by a form as it goes.
     void RemoveForm(TForm* form);
     /// The form of a backend window id, or nullptr.
@@ -183,3 +185,4 @@ private:
 extern TApplication* Application;
 
 } // namespace vorn
+VORN_EXPORTS_END

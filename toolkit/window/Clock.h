@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <chrono>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Where the application's timers read the time. The program uses SystemClock(); a test passes a
@@ -17,3 +20,4 @@ public:
 TClock& SystemClock();
 
 } // namespace vorn
+VORN_EXPORTS_END

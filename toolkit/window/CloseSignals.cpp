@@ -1,28 +1,47 @@
 #include <vorn/toolkit/window/CloseSignals.h>
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
+
+#ifdef _WIN32
+// For the console's control handler only: the kernel's and the console's functions.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace vorn {
 
 namespace {
 
-constexpr std::array<int, 3> kSignals = { SIGHUP, SIGINT, SIGTERM };
+// The active instance's wake event, for the handler.
+std::atomic<const TWakeEvent*> g_wake { nullptr };
 
-// The write end of the active instance's pipe, for the handler.
-std::atomic<int> g_writeEnd { -1 };
+#ifdef _WIN32
+
+// Runs on a thread of its own that the console starts. Once the console is closing, the process
+// ends as soon as this returns: it waits instead, and the loop's own end ends the process.
+BOOL WINAPI OnConsoleEvent(DWORD type)
+{
+    const TWakeEvent* wake = g_wake.load();
+    if (!wake)
+        return FALSE;
+    wake->Set();
+    if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT)
+        Sleep(INFINITE);
+    return TRUE;
+}
+
+#else
+
+constexpr std::array<int, 3> kSignals = { SIGHUP, SIGINT, SIGTERM };
 
 void OnSignal(int)
 {
-    const int saved = errno;
-    const char byte = 1;
-    // A full pipe already holds a request, so a failed write loses nothing.
-    [[maybe_unused]] const ssize_t written = write(g_writeEnd.load(), &byte, 1);
-    errno = saved;
+    if (const TWakeEvent* wake = g_wake.load())
+        wake->Set(); // keeps errno
 }
+
+#endif
 
 } // namespace
 
@@ -30,14 +49,15 @@ TCloseSignals::TCloseSignals(TBackend& backend, std::function<void()> onSignal)
     : m_backend(backend)
     , m_onSignal(std::move(onSignal))
 {
-    if (g_writeEnd.load() >= 0 || pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        m_pipe[0] = m_pipe[1] = -1;
+    if (g_wake.load() || m_wake.Descriptor() == -1)
         return;
-    }
-    m_watched = m_backend.WatchDescriptor(m_pipe[0], [this] { Drain(); });
+    m_watched = m_backend.WatchDescriptor(m_wake.Descriptor(), [this] { Drain(); });
     if (!m_watched)
         return; // nothing would wake the loop: the signals keep ending the program at once
-    g_writeEnd.store(m_pipe[1]);
+    g_wake.store(&m_wake);
+#ifdef _WIN32
+    m_taken[0] = SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
+#else
     struct sigaction action { };
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESTART;
@@ -49,20 +69,23 @@ TCloseSignals::TCloseSignals(TBackend& backend, std::function<void()> onSignal)
         m_taken[i] = sigaction(kSignals[i], nullptr, &previous) == 0 && !(previous.sa_flags & SA_SIGINFO)
             && previous.sa_handler == SIG_DFL && sigaction(kSignals[i], &action, nullptr) == 0;
     }
+#endif
 }
 
 TCloseSignals::~TCloseSignals()
 {
+#ifdef _WIN32
+    if (m_taken[0])
+        SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+#else
     for (size_t i = 0; i < kSignals.size(); ++i)
         if (m_taken[i])
             sigaction(kSignals[i], &m_previous[i], nullptr);
+#endif
     if (m_watched) {
-        m_backend.UnwatchDescriptor(m_pipe[0]);
-        g_writeEnd.store(-1);
+        m_backend.UnwatchDescriptor(m_wake.Descriptor());
+        g_wake.store(nullptr);
     }
-    for (const int fd : m_pipe)
-        if (fd >= 0)
-            close(fd);
 }
 
 bool TCloseSignals::Active() const
@@ -75,16 +98,8 @@ bool TCloseSignals::Active() const
 
 void TCloseSignals::Drain()
 {
-    bool arrived = false;
-    char bytes[64];
-    for (;;) {
-        const ssize_t n = read(m_pipe[0], bytes, sizeof bytes);
-        if (n > 0)
-            arrived = true;
-        else if (!(n < 0 && errno == EINTR))
-            break;
-    }
-    if (arrived && m_onSignal)
+    m_wake.Reset();
+    if (m_onSignal)
         m_onSignal();
 }
 

@@ -35,7 +35,7 @@ TForm::TForm(TComponent* AOwner)
     SetBounds(205, 28, 320, 240);
     SetColor(clBtnFace);
     if (Application)
-        Application->AddForm(this);
+        Application->RegisterForm(this);
 }
 
 TForm::~TForm()
@@ -384,9 +384,15 @@ void TForm::HandleEvent(const TBackendEvent& event)
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
         break;
     }
-    case TEventKind::Exposed:
-        AddPresent({ 0, 0, ClientWidth(), ClientHeight() });
+    case TEventKind::Exposed: {
+        // A repaint of the whole window already waiting presents it all: sending the old
+        // picture first would send the window twice.
+        const TRect whole { 0, 0, ClientWidth(), ClientHeight() };
+        const auto& pending = m_updateRegion.Rects();
+        if (std::find(pending.begin(), pending.end(), whole) == pending.end())
+            AddPresent(whole);
         break;
+    }
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/WinControl.h>
 #include <vorn/toolkit/core/WindowHost.h>
 #include <vorn/toolkit/window/InputRouter.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Where a form's window first appears: at its Left and Top, or centred on the screen.
@@ -197,3 +199,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -5,6 +5,7 @@
 #include <vorn/toolkit/window/Form.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -229,8 +230,8 @@ void TInputRouter::SelectNext(bool forward)
     if (list.empty())
         return;
     const auto it = std::find(list.begin(), list.end(), m_active);
-    const auto n = static_cast<long>(list.size());
-    long index = it == list.end() ? (forward ? -1 : n) : it - list.begin();
+    const auto n = static_cast<std::ptrdiff_t>(list.size());
+    std::ptrdiff_t index = it == list.end() ? (forward ? -1 : n) : it - list.begin();
     index = ((forward ? index + 1 : index - 1) % n + n) % n;
     SetActiveControl(list[static_cast<size_t>(index)]);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <vorn/toolkit/base/Cursor.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TControl;
@@ -64,3 +66,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

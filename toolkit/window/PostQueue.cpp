@@ -1,31 +1,22 @@
 #include <vorn/toolkit/window/PostQueue.h>
 
-#include <cstdint>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vorn {
 
 TPostQueue::TPostQueue(TBackend& backend)
     : m_backend(backend)
-    , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_wake < 0)
+    if (m_wake.Descriptor() == -1)
         return;
-    // Only resets the count: the loop runs the calls itself after the wait, outside the backend.
-    m_watched = m_backend.WatchDescriptor(m_wake, [fd = m_wake] {
-        uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = read(fd, &count, sizeof count);
-    });
+    // Only resets the event: the loop runs the calls itself after the wait, outside the backend.
+    m_watched = m_backend.WatchDescriptor(m_wake.Descriptor(), [this] { m_wake.Reset(); });
 }
 
 TPostQueue::~TPostQueue()
 {
     if (m_watched)
-        m_backend.UnwatchDescriptor(m_wake);
-    if (m_wake >= 0)
-        close(m_wake);
+        m_backend.UnwatchDescriptor(m_wake.Descriptor());
 }
 
 void TPostQueue::Post(std::function<void()> call)
@@ -35,9 +26,8 @@ void TPostQueue::Post(std::function<void()> call)
         m_calls.push_back(std::move(call));
         m_pending.store(true, std::memory_order_release);
     }
-    // After the call is queued: a loop woken by this finds it. A count at its limit wakes anyway.
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = m_wake >= 0 ? write(m_wake, &one, sizeof one) : 0;
+    // After the call is queued: a loop woken by this finds it.
+    m_wake.Set();
 }
 
 std::vector<std::function<void()>> TPostQueue::Take()

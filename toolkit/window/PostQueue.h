@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/WakeEvent.h>
 
 #include <atomic>
 #include <functional>
@@ -10,7 +11,7 @@
 namespace vorn {
 
 /// Calls handed over from any thread to the loop's: Post queues one and wakes the loop through
-/// an eventfd the backend watches, and the loop takes them in the order they came. When the
+/// a wake event the backend watches, and the loop takes them in the order they came. When the
 /// backend cannot watch it, the calls wait for the loop's next round instead.
 class TPostQueue {
 public:
@@ -27,7 +28,7 @@ public:
 
 private:
     TBackend& m_backend;
-    int m_wake = -1; // the eventfd
+    TWakeEvent m_wake;
     bool m_watched = false;
     std::mutex m_mutex;
     std::vector<std::function<void()>> m_calls; // under m_mutex

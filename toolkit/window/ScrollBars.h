@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The scroll bars of a form whose controls reach past its client area: where they go, how they
@@ -50,3 +52,4 @@ void Paint(TCanvas& canvas, const TLayout& layout, TPoint pos);
 } // namespace ScrollBars
 
 } // namespace vorn
+VORN_EXPORTS_END

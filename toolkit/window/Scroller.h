@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Canvas.h>
 #include <vorn/toolkit/graphics/Geometry.h>
@@ -7,6 +8,7 @@
 
 #include <optional>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TForm;
@@ -57,3 +59,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <cstddef>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A set of window rectangles still to be painted or presented, kept disjoint so an area is
@@ -41,3 +43,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <poll.h>
+#endif
 
 namespace vorn {
 
@@ -99,19 +104,42 @@ bool THeadlessBackend::WatchDescriptor(int fd, std::function<void()> ready)
     return true;
 }
 
+namespace {
+
+// The watched descriptors that are ready now, without waiting: readable ones, or on Windows
+// signalled handles (a wait of none on an auto-reset event takes its signal).
+std::vector<int> ReadyNow(const std::vector<int>& watched)
+{
+    std::vector<int> ready;
+#ifdef _WIN32
+    for (const int handle : watched)
+        if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0) == WAIT_OBJECT_0)
+            ready.push_back(handle);
+#else
+    std::vector<pollfd> fds;
+    for (const int fd : watched)
+        fds.push_back({ fd, POLLIN, 0 });
+    if (poll(fds.data(), fds.size(), 0) > 0)
+        for (const pollfd& p : fds)
+            if (p.revents)
+                ready.push_back(p.fd);
+#endif
+    return ready;
+}
+
+} // namespace
+
 bool THeadlessBackend::ServeReadyDescriptors()
 {
     if (m_watched.empty())
         return false;
-    std::vector<pollfd> fds;
-    for (const auto& [fd, ready] : m_watched)
-        fds.push_back({ fd, POLLIN, 0 });
-    if (poll(fds.data(), fds.size(), 0) <= 0)
-        return false;
+    std::vector<int> watched;
+    for (const auto& entry : m_watched)
+        watched.push_back(entry.first);
     bool served = false;
-    for (const pollfd& p : fds) {
-        const auto it = m_watched.find(p.fd);
-        if (!p.revents || it == m_watched.end())
+    for (const int fd : ReadyNow(watched)) {
+        const auto it = m_watched.find(fd);
+        if (it == m_watched.end())
             continue;
         const auto ready = it->second; // a copy: ready may unwatch itself
         ready();

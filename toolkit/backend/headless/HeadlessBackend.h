@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstddef>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Allocates on cache-line boundaries, as a window system's framebuffer is (page-aligned shared
@@ -159,3 +161,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows through SDL2 (X11, Wayland and elsewhere), drawn in software into each window's
@@ -68,3 +70,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

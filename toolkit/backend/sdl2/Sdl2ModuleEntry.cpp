@@ -2,13 +2,14 @@
 
 #include <vorn/toolkit/backend/Sdl2Module.h>
 #include <vorn/toolkit/backend/sdl2/Sdl2Backend.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <cstring>
 
 namespace vorn {
 
-extern "C" __attribute__((visibility("default"))) TBackend* VornMakeSdl2Backend(char* error, size_t errorSize)
+extern "C" VORN_EXPORT TBackend* VornMakeSdl2Backend(char* error, size_t errorSize)
 {
     static_assert(std::is_same_v<decltype(&VornMakeSdl2Backend), TSdl2ModuleEntry>);
     try {

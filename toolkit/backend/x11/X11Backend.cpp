@@ -70,6 +70,7 @@ struct TX11Backend::TImpl {
     TClickCounter Clicks;
     std::map<Window, std::unique_ptr<TX11Window>> Windows;
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
+    std::map<Window, unsigned long> Exposures; // the serial of each window's exposure in the queue
     std::map<int, std::function<void()>> Watched;
     std::map<TCursor, Cursor> Cursors; // made at their first use
     std::map<Window, TCursor> Shown; // the shape each window shows
@@ -165,10 +166,15 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     const Window id = w->Id();
     switch (e.type) {
     case Expose:
-        // A whole picture the server drew after exposing the window (the first one after mapping
-        // it, say) has covered it already: presenting it again would send the window twice.
-        if (e.xexpose.count == 0 && w->Framebuffer().WholeSerial() <= e.xexpose.serial)
-            Push(Event(TEventKind::Exposed, id));
+        // One exposure waits in the queue per window, with the latest serial; whether a picture
+        // has covered it is told when it is handed out.
+        if (e.xexpose.count == 0) {
+            const auto [at, added] = Exposures.try_emplace(id, e.xexpose.serial);
+            if (added)
+                Push(Event(TEventKind::Exposed, id));
+            else
+                at->second = std::max(at->second, e.xexpose.serial);
+        }
         break;
     case ConfigureNotify: {
         // Only the latest size matters: a user dragging the frame sends many. A configure event
@@ -503,6 +509,7 @@ void TX11Backend::DestroyWindow(int window)
     m_impl->Windows.erase(it);
     // Nothing already translated may name the window any more.
     std::erase_if(m_impl->Queue, [&](const TBackendEvent& e) { return e.Window == window; });
+    m_impl->Exposures.erase(static_cast<Window>(window));
 }
 
 void TX11Backend::ShowWindow(int window, bool visible)
@@ -586,6 +593,11 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     for (;;) {
         if (!s.Queue.empty())
             break; // handed out in order, whatever the server has sent since
+        if (timeoutMs != 0) {
+            // Before the events are read: its round trips may read some into Xlib's queue.
+            for (const auto& [id, w] : s.Windows)
+                w->Framebuffer().Idle();
+        }
         s.Drain();
         if (!s.Queue.empty())
             break;
@@ -608,6 +620,23 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     s.SettlePresents();
     event = std::move(s.Queue.front());
     s.Queue.pop_front();
+    if (event.Kind == TEventKind::Exposed) {
+        // A whole picture the server drew after exposing the window (the first one after mapping
+        // it, the one after a resize) has covered it already: presenting it again would send the
+        // window twice.
+        const auto at = s.Exposures.find(static_cast<Window>(event.Window));
+        const unsigned long serial = at == s.Exposures.end() ? 0 : at->second;
+        if (at != s.Exposures.end())
+            s.Exposures.erase(at);
+        TX11Window* w = s.Find(event.Window);
+        if (w && w->Framebuffer().WholeSerial() > serial) {
+            const long left = timeoutMs <= 0
+                ? timeoutMs
+                : std::max<long>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count());
+            return WaitEvent(event, static_cast<int>(left));
+        }
+    }
     if (event.Kind == TEventKind::MouseDown || event.Kind == TEventKind::MouseUp
         || event.Kind == TEventKind::MouseMove)
         s.ButtonsDelivered = event.Shift & (ssLeft | ssMiddle | ssRight);

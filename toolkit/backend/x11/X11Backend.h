@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows on an X server through Xlib: the framebuffer in shared memory (MIT-SHM) where
@@ -58,3 +60,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

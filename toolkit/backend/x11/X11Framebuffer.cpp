@@ -1,11 +1,17 @@
 #include <vorn/toolkit/backend/x11/X11Framebuffer.h>
 
+#include <vorn/toolkit/base/SysUtils.h>
+
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -14,7 +20,20 @@ namespace {
 // Up to this much a present is copied into the requests rather than read from shared memory.
 constexpr size_t kCopiedBytes = 256 * 1024;
 
+size_t PageRounded(size_t bytes)
+{
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
 }
+
+// Private memory, taken up by the kernel page by page as it is first written.
+unsigned char* Map(size_t bytes)
+{
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
+}
+
+} // namespace
 
 TX11Framebuffer::TX11Framebuffer(TX11Connection& x, bool useShm)
     : m_x(x)
@@ -28,87 +47,137 @@ TX11Framebuffer::~TX11Framebuffer()
 
 void TX11Framebuffer::Free()
 {
-    if (!m_image)
-        return;
+    if (m_image) {
+        m_image->data = nullptr; // not Xlib's to free
+        m_image->obdata = nullptr;
+        XDestroyImage(m_image);
+        m_image = nullptr;
+    }
     if (m_shm.shmid >= 0) {
         // The server keeps its own attachment until it has handled the detach, which comes after
         // every put still queued: our side may go at once.
-        XShmDetach(m_x.Dpy(), &m_shm);
+        if (m_attached)
+            XShmDetach(m_x.Dpy(), &m_shm);
         shmdt(m_shm.shmaddr);
         m_shm = { 0, -1, nullptr, False };
+    } else if (m_memory) {
+        munmap(m_memory, m_capacity);
     }
-    m_image->data = nullptr; // not Xlib's to free
-    XDestroyImage(m_image);
-    m_image = nullptr;
-    m_plain = {};
+    if (m_shadow)
+        munmap(m_shadow, m_shadowCapacity);
+    m_memory = nullptr;
+    m_shadow = nullptr;
+    m_capacity = m_shadowCapacity = m_used = m_shadowUsed = 0;
+    m_attached = false;
     m_awaiting = false;
+    m_presented = false;
 }
 
-void TX11Framebuffer::Allocate(int width, int height)
+void TX11Framebuffer::Reserve(size_t bytes, size_t shadowBytes)
 {
     Free();
-    Display* d = m_x.Dpy();
-    const TPixelFormat& format = m_x.Format();
-    const auto pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    // Rows padded as the server pads them: a 16-bit row of odd width takes two bytes more.
-    const long rowBytes = format.BytesPerLine(width);
-    const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
+    bytes = PageRounded(bytes);
     if (m_tryShm) {
-        m_image = XShmCreateImage(
-            d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, nullptr, &m_shm, w, h);
-        if (m_image)
-            m_shm.shmid
-                = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * h, IPC_CREAT | 0600);
+        m_shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
         if (m_shm.shmid >= 0) {
             void* at = shmat(m_shm.shmid, nullptr, 0);
-            m_shm.shmaddr = at == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(at);
-            m_shm.readOnly = False;
-            const bool refused = !m_shm.shmaddr || m_x.Refused([&] { XShmAttach(d, &m_shm); });
-            // Marked for removal now: it goes when both sides have let go, even if we crash.
+            // Marked for removal now: it goes when both sides have let go, even if we crash; the
+            // server may still attach it until then.
             shmctl(m_shm.shmid, IPC_RMID, nullptr);
-            if (refused) {
-                if (m_shm.shmaddr)
-                    shmdt(m_shm.shmaddr);
+            if (at == reinterpret_cast<void*>(-1)) {
                 m_shm = { 0, -1, nullptr, False };
-                m_tryShm = false; // a remote display: plain images from now on
+            } else {
+                m_shm.shmaddr = static_cast<char*>(at);
+                m_shm.readOnly = False;
+                m_memory = reinterpret_cast<unsigned char*>(at);
             }
         }
-        if (m_shm.shmid >= 0) {
-            m_image->data = m_shm.shmaddr;
-        } else if (m_image) {
-            m_image->data = nullptr;
-            XDestroyImage(m_image);
-            m_image = nullptr;
+        if (!m_memory)
             m_tryShm = false;
-        }
     }
-    if (!m_image) {
-        m_plain.assign((static_cast<size_t>(rowBytes) * h + 3) / 4, 0);
-        m_image = XCreateImage(d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, 0,
-            reinterpret_cast<char*>(m_plain.data()), w, h, format.ScanlinePad, static_cast<int>(rowBytes));
+    if (!m_memory)
+        m_memory = Map(bytes);
+    if (!m_memory)
+        throw Exception("cannot reserve " + std::to_string(bytes) + " bytes for the window's pixels");
+    m_capacity = bytes;
+    if (shadowBytes > 0) {
+        shadowBytes = PageRounded(shadowBytes);
+        m_shadow = reinterpret_cast<uint32_t*>(Map(shadowBytes));
+        if (!m_shadow)
+            throw Exception(
+                "cannot reserve " + std::to_string(shadowBytes) + " bytes for the window's pixels");
+        m_shadowCapacity = shadowBytes;
     }
-    m_capacityWidth = width;
-    m_capacityHeight = height;
-    if (!format.Direct())
-        m_shadow.assign(pixels, 0);
+}
+
+bool TX11Framebuffer::Attach()
+{
+    if (m_attached)
+        return true;
+    if (!m_tryShm || m_shm.shmid < 0)
+        return false;
+    m_attached = !m_x.Refused([&] { XShmAttach(m_x.Dpy(), &m_shm); });
+    if (!m_attached)
+        m_tryShm = false; // a remote display: the pictures travel in the requests from now on
+    return m_attached;
+}
+
+void TX11Framebuffer::Idle()
+{
+    if (m_presented && !m_attached && m_tryShm)
+        Attach();
+}
+
+void TX11Framebuffer::Trim(size_t bytes, size_t shadowBytes)
+{
+    // Shared memory has its pages punched out for both sides; private memory is simply dropped.
+    if (bytes < m_used)
+        madvise(m_memory + bytes, m_used - bytes, m_shm.shmid >= 0 ? MADV_REMOVE : MADV_DONTNEED);
+    if (m_shadow && shadowBytes < m_shadowUsed)
+        madvise(reinterpret_cast<unsigned char*>(m_shadow) + shadowBytes, m_shadowUsed - shadowBytes,
+            MADV_DONTNEED);
 }
 
 TSurface TX11Framebuffer::Resize(int width, int height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (!m_image || width > m_capacityWidth || height > m_capacityHeight) {
-        // The first size exactly; growing once means more growing is likely (a user dragging the
-        // frame), so leave a quarter more room each way than asked for.
-        const bool first = !m_image;
-        const int w
-            = first || width <= m_capacityWidth ? std::max(width, m_capacityWidth) : width + width / 4;
-        const int h
-            = first || height <= m_capacityHeight ? std::max(height, m_capacityHeight) : height + height / 4;
-        Allocate(w, h);
+    if (m_image && m_image->width == width && m_image->height == height)
+        return m_surface;
+    Display* d = m_x.Dpy();
+    const TPixelFormat& format = m_x.Format();
+    // Rows padded as the server pads them: a 16-bit row of odd width takes two bytes more.
+    const long rowBytes = format.BytesPerLine(width);
+    const size_t bytes = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
+    const size_t shadowBytes
+        = format.Direct() ? 0 : static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t);
+    if (bytes > m_capacity || shadowBytes > m_shadowCapacity) {
+        // Room for the whole screen at least, so a drag of the frame never comes back here; a
+        // window larger than that gets a quarter more than it asks for.
+        const size_t screen = static_cast<size_t>(format.BytesPerLine(DisplayWidth(d, m_x.Screen())))
+            * static_cast<size_t>(DisplayHeight(d, m_x.Screen()));
+        const size_t screenPixels = static_cast<size_t>(DisplayWidth(d, m_x.Screen()))
+            * static_cast<size_t>(DisplayHeight(d, m_x.Screen())) * sizeof(uint32_t);
+        const size_t room = std::max(screen, bytes + bytes / 4);
+        const size_t shadowRoom = shadowBytes ? std::max(screenPixels, shadowBytes + shadowBytes / 4) : 0;
+        Reserve(room, shadowRoom);
+    } else if (m_image) {
+        m_image->data = nullptr;
+        m_image->obdata = nullptr;
+        XDestroyImage(m_image);
+        m_image = nullptr;
     }
-    uint32_t* pixels = m_shadow.empty() ? reinterpret_cast<uint32_t*>(m_image->data) : m_shadow.data();
-    const int stride = m_shadow.empty() ? m_image->bytes_per_line / 4 : m_capacityWidth;
+    Trim(PageRounded(bytes), PageRounded(shadowBytes));
+    m_used = PageRounded(bytes);
+    m_shadowUsed = PageRounded(shadowBytes);
+    m_image = XCreateImage(d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, 0,
+        reinterpret_cast<char*>(m_memory), static_cast<unsigned>(width), static_cast<unsigned>(height),
+        format.ScanlinePad, static_cast<int>(rowBytes));
+    if (!m_image)
+        throw Exception("cannot describe the window's pixels to Xlib");
+    m_image->obdata = reinterpret_cast<char*>(&m_shm); // what XShmPutImage finds the segment by
+    uint32_t* pixels = m_shadow ? m_shadow : reinterpret_cast<uint32_t*>(m_memory);
+    const int stride = m_shadow ? width : static_cast<int>(rowBytes / 4);
     m_surface = { width, height, stride, pixels };
     return m_surface;
 }
@@ -127,23 +196,24 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
         return;
     const TPixelFormat& format = m_x.Format();
     const int bytesPerPixel = format.BitsPerPixel / 8;
-    const unsigned long first = NextRequest(m_x.Dpy());
-    if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
-        m_wholeSerial = first;
     // Small pictures (a click's) travel in the requests, as a plain image's do: they are copied
     // on sending, so nothing waits for the server to have read them and no completion event wakes
-    // the program. Large ones are read by the server from shared memory.
+    // the program. So does the first: attaching the memory costs round trips that would hold it
+    // back. Large ones after it are read by the server from shared memory.
     size_t bytes = 0;
     for (const TRect& r : clipped)
         bytes += static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height())
             * static_cast<size_t>(bytesPerPixel);
-    const bool shared = m_shm.shmid >= 0 && bytes > kCopiedBytes;
+    const bool shared = bytes > kCopiedBytes && std::exchange(m_presented, true) && Attach();
+    m_presented = true;
+    const unsigned long first = NextRequest(m_x.Dpy());
+    if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
+        m_wholeSerial = first;
     for (const TRect& r : clipped) {
-        if (!m_shadow.empty()) {
+        if (m_shadow) {
             for (int y = r.Top; y < r.Bottom; ++y)
                 format.ConvertRow(m_surface.Row(y) + r.Left, r.Width(),
-                    reinterpret_cast<unsigned char*>(m_image->data)
-                        + static_cast<ptrdiff_t>(y) * m_image->bytes_per_line
+                    m_memory + static_cast<ptrdiff_t>(y) * m_image->bytes_per_line
                         + static_cast<ptrdiff_t>(r.Left) * bytesPerPixel);
         }
         const auto w = static_cast<unsigned>(r.Width()), h = static_cast<unsigned>(r.Height());

@@ -1,0 +1,36 @@
+# The Windows build of the libraries, the program and the unit tests, cross-built with MinGW-w64
+# in a build folder of its own (windows/) and run through Wine. Only what the Windows tests run is
+# built there.
+option(VORN_WINDOWS_TESTS "Cross-build for Windows with MinGW-w64 and test that under Wine" ON)
+if(NOT VORN_WINDOWS_TESTS)
+  return()
+endif()
+find_program(VORN_MINGW_CXX NAMES x86_64-w64-mingw32-g++-posix)
+find_program(VORN_WINE NAMES wine)
+find_path(VORN_GTEST_SOURCE_DIR googletest/CMakeLists.txt PATHS /usr/src/googletest NO_DEFAULT_PATH)
+if(NOT VORN_MINGW_CXX OR NOT VORN_WINE OR NOT VORN_GTEST_SOURCE_DIR)
+  message(FATAL_ERROR "the Windows tests need MinGW-w64, Wine and GoogleTest's sources "
+    "(scripts/setup --tests installs them; -DVORN_WINDOWS_TESTS=OFF leaves them out)")
+endif()
+
+include(ExternalProject)
+set(windows_build ${PROJECT_BINARY_DIR}/windows)
+ExternalProject_Add(windows_build
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${windows_build}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/MinGW-w64.cmake
+    -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=${VORN_WERROR} -DVORN_INSTALL=OFF
+    -DVORN_GTEST_SOURCE_DIR=${VORN_GTEST_SOURCE_DIR} -DVORN_BUILD_PROGRAM=OFF
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD OFF)
+
+# One prefix a run, made before the first test that needs it.
+set(wine_prefix ${windows_build}/wine)
+add_test(NAME windows_wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_prefix ${wine_prefix})
+set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all")
+
+add_test(NAME windows_unit_tests COMMAND ${VORN_WINE} ${windows_build}/tests/win32/unit_tests.exe)
+set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix
+  ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" TIMEOUT 300)
