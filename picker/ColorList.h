@@ -7,11 +7,13 @@
 
 #include <vorn/picker/CellLayout.h>
 #include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The most colours a picker shows from a host's list.
@@ -99,3 +101,4 @@ static_assert(!ListCellAt({ 20, 16 }, 60, 20, 169, 29)); // an empty place of th
 static_assert(MoveListCell({ 20, 16 }, 10, TCellMove::Down) == 19);
 
 } // namespace vorn
+VORN_EXPORTS_END

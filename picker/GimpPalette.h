@@ -10,12 +10,15 @@
 //
 // Standard library only, like the grid model.
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The largest palette file read, and the most lines and colours in it: a file past any of them is
@@ -64,3 +67,4 @@ TGimpPaletteRead ReadGimpPaletteFile(const std::string& path);
 std::string WriteGimpPalette(const TGimpPalette& palette);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -5,10 +5,12 @@
 // the lowest index wins. Standard library only, like the grid model.
 
 #include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <span>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The squared distance between two colours 0x00BBGGRR.
@@ -30,3 +32,4 @@ uint16_t NearestGridCell(const TGridParams& p, int32_t color);
 size_t NearestListColor(std::span<const int32_t> colors, int32_t color);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -3,9 +3,11 @@
 #include <vorn/picker/ColorList.h>
 #include <vorn/picker/vornColorpicker.h>
 #include <vorn/toolkit/Controls.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A row of the colours chosen last, most recent first, as a windowless control a host puts beside a
@@ -51,3 +53,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
