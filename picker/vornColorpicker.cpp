@@ -13,6 +13,7 @@
 #include <array>
 #include <cassert>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace vorn {
@@ -419,6 +420,19 @@ void TvornColorPicker::SelectIndex(int index)
         Invalidate();
     m_current = static_cast<uint16_t>(index);
     Select(m_current);
+}
+
+bool TvornColorPicker::HintAt(TPoint point, THint& hint) const
+{
+    const auto index = CellUnder(point.X, point.Y);
+    if (!index)
+        return false;
+    const TColor color = CellColor(*index);
+    hint.Text = ColorToHex(color) + "\nred " + std::to_string(color & 0xFF) + ", green "
+        + std::to_string(color >> 8 & 0xFF) + ", blue " + std::to_string(color >> 16 & 0xFF);
+    const TRect cell = CellRect(*index); // with its lines; the right and bottom ones are the next cell's
+    hint.Area = { cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1 };
+    return true;
 }
 
 bool TvornColorPicker::CopyCurrent()

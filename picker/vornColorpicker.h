@@ -142,6 +142,10 @@ public:
     /// Makes the cell nearest `color` (0x00BBGGRR) the current one, raising nothing.
     void MoveCurrentNear(TColor color);
 
+    /// With ShowHint on (off by default), the cell under the pointer as "#RRGGBB" and a second line
+    /// "red R, green G, blue B", held while the pointer stays on that cell; nothing off the cells.
+    bool HintAt(TPoint point, THint& hint) const override;
+
     /// Moves the picker (and its keyboard stand-in) to another parent.
     void SetParent(TWinControl* parent) override;
     /// A table of the cells, row after row as on screen, each named by its colour and with a

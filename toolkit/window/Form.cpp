@@ -30,6 +30,7 @@ uint64_t NextEpoch()
 TForm::TForm(TComponent* AOwner)
     : TWinControl(AOwner)
     , m_epoch(NextEpoch())
+    , m_hints(std::make_unique<THintController>(*this))
 {
     SetVisible(false);
     SetBounds(205, 28, 320, 240);
@@ -121,6 +122,10 @@ void TForm::OpenWindow()
     params.IconSize = own ? m_iconSize : Application->IconSize();
     params.AppName = Application->AppName();
     params.AppClass = Application->AppClass();
+    if (m_popupOf && m_popupOf->WindowId()) {
+        params.Role = TWindowRole::Tooltip;
+        params.Parent = m_popupOf->WindowId();
+    }
     m_window = backend.OpenWindow(params);
     m_surface = backend.Surface(m_window);
 }
@@ -161,6 +166,7 @@ void TForm::Show()
 
 void TForm::Hide()
 {
+    m_hints->Dismiss();
     if (!Visible())
         return;
     TControl::SetVisible(false);
@@ -244,6 +250,7 @@ void TForm::ControlRemoved(TControl* control)
         return true;
     });
     m_input.ControlRemoved(control);
+    m_hints->ControlRemoved(control);
     PauseTimers(control);
 }
 
@@ -346,6 +353,17 @@ void TForm::SetPrimaryText(const std::string& text)
 
 void TForm::HandleEvent(const TBackendEvent& event)
 {
+    switch (event.Kind) {
+    case TEventKind::MouseDown:
+    case TEventKind::MouseLeave:
+    case TEventKind::KeyDown:
+    case TEventKind::Wheel:
+    case TEventKind::FocusLost:
+        m_hints->Dismiss(); // before the event: its handler may take the form away
+        break;
+    default:
+        break;
+    }
     switch (event.Kind) {
     case TEventKind::MouseDown:
         m_input.MouseDown(event.Button, event.Shift, event.X, event.Y, event.Clicks);

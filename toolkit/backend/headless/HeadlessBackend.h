@@ -51,6 +51,7 @@ public:
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
         bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
+        TPoint PopupAt; ///< a Tooltip's top-left in its parent's client area, as last placed
     };
 
     /// No windows, an empty queue and clipboard.
@@ -79,9 +80,24 @@ public:
     /// Watched descriptors are polled, without waiting, whenever the queue is read.
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
     void UnwatchDescriptor(int fd) override { m_watched.erase(fd); }
+    /// Popups are windows like any other, placed where MovePopup says.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override { m_windows.at(popup).PopupAt = at; }
+    /// A window's Left and Top as created, inside its frame; a popup's parent origin plus its place.
+    std::optional<TPoint> ClientOrigin(int window) override;
+    int HoverDelayMs() override { return m_hoverDelayMs; }
+    /// Starts a pick that EndPick finishes.
+    bool PickScreenColor(TScreenColorDone done) override;
 
     // For tests. Input is queued for the window, in window client coordinates, and arrives when the
     // application next handles events.
+    /// The hover delay HoverDelayMs reports; 500 until set.
+    void SetHoverDelayMs(int ms) { m_hoverDelayMs = ms; }
+    /// Whether an eyedropper pick is running.
+    bool Picking() const { return static_cast<bool>(m_pick); }
+    /// Ends the running pick as a click on a pixel of `color` (or Escape, with none) does: its callback
+    /// runs when the application next handles events.
+    void EndPick(std::optional<TColor> color);
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
     /// The primary screen's place on the desktop, for a desktop of several monitors; the whole of
@@ -153,6 +169,9 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
+    int m_hoverDelayMs = 500;
+    TScreenColorDone m_pick; // the running pick's callback
+    std::optional<std::optional<TColor>> m_picked; // how it ended, once EndPick ran
     std::optional<TRect> m_primaryScreen;
     TRect m_frame;
     int m_nextId = 1;
