@@ -4,6 +4,7 @@
 #include <vorn/toolkit/graphics/Canvas.h>
 
 #include <span>
+#include <string>
 
 namespace vorn {
 
@@ -12,5 +13,8 @@ namespace vorn {
 /// or slots past the end of `colors`), then the black lines between the cells. W x H is the control.
 void PaintColorCells(TCanvas& canvas, int W, int H, const TListLayout& layout, std::span<const TColor> colors,
     TColor light, TColor dark);
+
+/// A cell's hint: "#RRGGBB" and a second line "red R, green G, blue B".
+std::string CellHintText(TColor color);
 
 } // namespace vorn

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vorn/toolkit/base/Export.h>
-
 // Colours as people paste them. Standard library only, like the grid model.
 
 #include <vorn/toolkit/base/Export.h>

@@ -65,6 +65,17 @@ void TRecentColors::MouseUp(TMouseButton, TShiftState, int X, int Y)
         OnSelect(this, m_colors[*index]); // last: the handler may free us
 }
 
+bool TRecentColors::HintAt(TPoint point, THint& hint) const
+{
+    const auto index = ListCellAt(m_layout, point.X, point.Y, Width(), Height());
+    if (!index || *index >= m_colors.size())
+        return TGraphicControl::HintAt(point, hint);
+    hint.Text = CellHintText(m_colors[*index]);
+    const int x = m_layout.border + *index * m_layout.Csquare;
+    hint.Area = TRect::FromSize(x, m_layout.border, m_layout.Csquare, m_layout.Csquare);
+    return true;
+}
+
 void TRecentColors::DescribeAccessible(TAccessibleNode& node)
 {
     TGraphicControl::DescribeAccessible(node);

@@ -38,6 +38,8 @@ public:
     /// Where the slots lie, for the functions in picker/ColorList.h.
     const TListLayout& Layout() const { return m_layout; }
 
+    /// With ShowHint on, a filled cell's colour as the picker's hint gives it; Hint elsewhere.
+    bool HintAt(TPoint point, THint& hint) const override;
     /// A row of cells, each named by its colour and with a "select" action as a release over it.
     void DescribeAccessible(TAccessibleNode& node) override;
 

@@ -422,14 +422,18 @@ void TvornColorPicker::SelectIndex(int index)
     Select(m_current);
 }
 
+std::string CellHintText(TColor color)
+{
+    return ColorToHex(color) + "\nred " + std::to_string(color & 0xFF) + ", green "
+        + std::to_string(color >> 8 & 0xFF) + ", blue " + std::to_string(color >> 16 & 0xFF);
+}
+
 bool TvornColorPicker::HintAt(TPoint point, THint& hint) const
 {
     const auto index = CellUnder(point.X, point.Y);
     if (!index)
         return false;
-    const TColor color = CellColor(*index);
-    hint.Text = ColorToHex(color) + "\nred " + std::to_string(color & 0xFF) + ", green "
-        + std::to_string(color >> 8 & 0xFF) + ", blue " + std::to_string(color >> 16 & 0xFF);
+    hint.Text = CellHintText(CellColor(*index));
     const TRect cell = CellRect(*index); // with its lines; the right and bottom ones are the next cell's
     hint.Area = { cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1 };
     return true;

@@ -76,6 +76,14 @@ TEST(RecentColors, CellsShowAndClickLikeThePickers)
     // at x = 18 belongs to the second cell, as the picker's do.
     EXPECT_EQ(selected, (std::vector<TColor> { clYellow, clBlue, clBlue }));
     EXPECT_EQ(recent->Colors(), (std::vector<TColor> { clYellow, clBlue })); // a click does not reorder
+    // Its hints: a filled cell's colour, the control's own Hint elsewhere.
+    recent->Hint = "recent";
+    THint hint;
+    ASSERT_TRUE(recent->HintAt({ 26, 10 }, hint));
+    EXPECT_EQ(hint.Text, "#0000FF\nred 0, green 0, blue 255");
+    EXPECT_EQ(hint.Area, (TRect { 18, 2, 34, 18 }));
+    ASSERT_TRUE(recent->HintAt({ 42, 10 }, hint));
+    EXPECT_EQ(hint.Text, "recent");
 }
 
 } // namespace
