@@ -62,20 +62,25 @@ void THintController::Show()
 }
 
 // Below the pointer, its left at the pointer's; pushed left off the screen's right edge, above the
-// pointer when there is no room below, and never past the top-left.
+// pointer when there is no room below, and never past the top-left. In device pixels, as the backend
+// places popups; `size` is logical.
 TPoint THintController::Place(TSize size) const
 {
-    TPoint at { m_pointer.X, m_pointer.Y + kBelowPointer };
+    const TDeviceScale& scale = m_form.DeviceScale();
+    const auto device = [&scale](int v) { return static_cast<int>(scale.Edge(v)); };
+    const TPoint pointer { device(m_pointer.X), device(m_pointer.Y) };
+    const TSize extent { device(size.Width), device(size.Height) };
+    TPoint at { pointer.X, pointer.Y + device(kBelowPointer) };
     TBackend& backend = Application->Backend();
     const std::optional<TPoint> origin = backend.ClientOrigin(m_form.WindowId());
     if (!origin)
         return at; // the window system keeps it on the screen
     const TSize screen = backend.ScreenSize();
     int left = origin->X + at.X, top = origin->Y + at.Y;
-    left = std::max(0, std::min(left, screen.Width - size.Width));
-    if (top + size.Height > screen.Height)
-        top = origin->Y + m_pointer.Y - size.Height - 1;
-    top = std::max(0, std::min(top, screen.Height - size.Height));
+    left = std::max(0, std::min(left, screen.Width - extent.Width));
+    if (top + extent.Height > screen.Height)
+        top = origin->Y + pointer.Y - extent.Height - 1;
+    top = std::max(0, std::min(top, screen.Height - extent.Height));
     return { left - origin->X, top - origin->Y };
 }
 

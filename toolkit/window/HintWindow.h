@@ -18,11 +18,12 @@ public:
     explicit THintWindow(TForm& parent);
 
     /// Shows `text` (lines split at '\n') with the popup's top-left at `at` in the parent's client
-    /// area, sized to the text; moves and resizes it when shown already.
+    /// area (device pixels, as TBackend::MovePopup), sized to the text; moves and resizes it when shown
+    /// already.
     void ShowText(const std::string& text, TPoint at);
     /// The text shown last.
     const std::string& Text() const;
-    /// The size the popup takes for `text`.
+    /// The size the popup takes for `text`, in logical pixels.
     TSize SizeFor(const std::string& text);
 
 private:
