@@ -20,7 +20,7 @@ ExternalProject_Add(windows_build
   BINARY_DIR ${windows_build}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/MinGW-w64.cmake
     -DCMAKE_BUILD_TYPE=Release -DVORN_WERROR=${VORN_WERROR} -DVORN_INSTALL=OFF
-    -DVORN_GTEST_SOURCE_DIR=${VORN_GTEST_SOURCE_DIR} -DVORN_BUILD_PROGRAM=OFF
+    -DVORN_GTEST_SOURCE_DIR=${VORN_GTEST_SOURCE_DIR} -DVORN_BUILD_PROGRAM=ON
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD OFF)
@@ -34,3 +34,25 @@ set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all")
 add_test(NAME windows_unit_tests COMMAND ${VORN_WINE} ${windows_build}/tests/win32/unit_tests.exe)
 set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix
   ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" TIMEOUT 300)
+
+# The program under Wine on Xvfb with openbox, compared with the headless snapshot.
+find_program(XCLIP xclip REQUIRED)
+find_program(VORN_WINESERVER wineserver REQUIRED)
+add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
+target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
+target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
+  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
+add_dependencies(wine_e2e_tests windows_build snapshot)
+add_test(NAME windows_program COMMAND wine_e2e_tests)
+set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600 LABELS e2e)
+
+# The Windows icon is kept in the tree (the cross build has no host tool to make it): it must be
+# what the icon writer makes of the program's pixels now.
+add_test(NAME windows_icon_current COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
+  sh $<TARGET_FILE:write_icon> ${CMAKE_CURRENT_BINARY_DIR}/vorncolorpicker.ico ${PROJECT_SOURCE_DIR}/demo/vorncolorpicker.ico)
+
+# The ZIP of the Windows program: the .exe and its licence at its top.
+add_test(NAME windows_zip
+  COMMAND sh -c "cd \"$1\" && \"$2\" -G ZIP >/dev/null && \"$3\" -E tar tf vorncolorpicker-$4-windows-x64.zip"
+  sh ${windows_build} ${CMAKE_CPACK_COMMAND} ${CMAKE_COMMAND} ${PROJECT_VERSION})
+set_tests_properties(windows_zip PROPERTIES PASS_REGULAR_EXPRESSION "^(LICENSE.txt\nvorncolorpicker.exe|vorncolorpicker.exe\nLICENSE.txt)\n$")

@@ -41,3 +41,23 @@ bool WritePng(
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
 }
+
+TPngPixels ReadPng(const char* path)
+{
+    png_image png {};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path))
+        return {};
+    png.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
+    TPngPixels image;
+    image.Pixels.resize(static_cast<size_t>(png.width) * png.height);
+    if (!png_image_finish_read(&png, nullptr, image.Pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    for (uint32_t& p : image.Pixels)
+        p &= 0xFFFFFF;
+    image.Width = static_cast<int>(png.width);
+    image.Height = static_cast<int>(png.height);
+    return image;
+}

@@ -2,6 +2,8 @@
 // family is not installed) and rasterises each glyph as a coverage mask of 65 levels.
 #include <vorn/toolkit/text/GlyphSource.h>
 
+#include <vorn/toolkit/text/Utf16.h>
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -17,28 +19,6 @@ namespace vorn {
 namespace {
 
 constexpr int kGrayLevels = 64; // GGO_GRAY8_BITMAP's coverage runs from 0 to 64
-
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Narrow(const wchar_t* wide)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return {};
-    std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(n - 1));
-    return utf8;
-}
 
 class TGdiSource final : public TGlyphSource {
 public:
@@ -63,8 +43,8 @@ public:
         request.lfCharSet = DEFAULT_CHARSET;
         request.lfOutPrecision = OUT_TT_PRECIS;
         request.lfQuality = ANTIALIASED_QUALITY;
-        const std::wstring name = Wide(family);
-        std::wcsncpy(request.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+        const std::u16string name = ToUtf16(family);
+        std::wcsncpy(request.lfFaceName, reinterpret_cast<const wchar_t*>(name.c_str()), LF_FACESIZE - 1);
         m_font = CreateFontIndirectW(&request);
         m_dc = CreateCompatibleDC(nullptr);
         if (!m_font || !m_dc || !SelectObject(m_dc, m_font))
@@ -77,7 +57,7 @@ public:
         m_descent = static_cast<int>(metrics.tmDescent);
         m_fallbackAdvance = FallbackAdvance(static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
         m_trueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
-        m_name = Narrow(chosen);
+        m_name = FromUtf16(reinterpret_cast<const char16_t*>(chosen));
         return !m_name.empty();
     }
 

@@ -1,0 +1,229 @@
+// The Windows build of the program under Wine, on an Xvfb of its own with openbox: Wine shows the
+// Win32 window's client area as an X window that openbox frames, so the client's place and
+// pixels are read back from the X server and input arrives through XTEST, as a user's would.
+
+#include "tests/e2e/Harness.h"
+#include "tools/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kTitle = "vornColorPicker";
+constexpr int kOuterWidth = 700, kOuterHeight = 725, kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr uint32_t kFace = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr int kPickerLeft = 10, kPickerTop = 10;
+constexpr int kSwatchInside[] = { 392 + 124, 512 + 32 };
+constexpr int kEightColours[] = { 536 + 48, 312 + 16 };
+constexpr int kEdit1[] = { 392 + 60, 216 + 12 };
+constexpr int kEdit2[] = { 392 + 60, 256 + 12 };
+
+struct TArea {
+    int Left, Top, Width, Height;
+    bool Contains(int x, int y) const
+    {
+        return x >= Left && x < Left + Width && y >= Top && y < Top + Height;
+    }
+};
+
+// The controls that show text, whose glyphs are Windows' own: everything else is compared.
+constexpr TArea kTextControls[] = {
+    { 392, 464, 89, 33 }, // Button1
+    { 392, 216, 121, 24 }, { 392, 256, 121, 24 }, { 392, 288, 121, 24 }, { 392, 328, 121, 24 }, // edits
+    { 280, 224, 106, 16 }, { 280, 264, 106, 16 }, { 280, 296, 106, 16 }, { 280, 336, 106, 16 }, // labels
+    { 352, 536, 30, 16 }, // the swatch's label
+    { 392, 368, 97, 17 }, { 392, 400, 97, 17 }, { 392, 432, 97, 17 }, // check boxes
+    { 536, 216, 97, 209 }, // the speed buttons
+};
+
+class WineProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = program.WaitForWindow(kTitle, 30000);
+        ASSERT_NE(window, 0u) << "no window; stderr:\n" << program.Stderr();
+        client = program.Geometry(window);
+        // Wait for the first frame: the picker's top-left cell is black inside its white bevel.
+        ASSERT_TRUE(
+            program.WaitForPixel(client.X + kPickerLeft + 6, client.Y + kPickerTop + 6, kBlack, 10000));
+    }
+
+    uint32_t At(int x, int y) { return program.Pixel(client.X + x, client.Y + y); }
+    bool WaitFor(int x, int y, uint32_t rgb)
+    {
+        return program.WaitForPixel(client.X + x, client.Y + y, rgb, 5000);
+    }
+    // Paced as a person types: Wine reads X's keyboard state per key, and keys that come faster
+    // than its desktop process follows the focus land before it.
+    void ClickAt(const int (&point)[2])
+    {
+        program.Click(client.X + point[0], client.Y + point[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    void Key(const std::string& name)
+    {
+        program.Key(name);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+
+    // The headless picture of the same client size after the same actions.
+    TPngPixels Headless(std::vector<std::string> actions)
+    {
+        const std::string path = (std::filesystem::path(::testing::TempDir()) / "wine-snapshot.png").string();
+        actions.insert(actions.begin(),
+            { path, "resize:" + std::to_string(client.Width) + "," + std::to_string(client.Height) });
+        TProgram snapshot("", SNAPSHOT_PATH, actions);
+        EXPECT_EQ(snapshot.WaitExit(20000), 0) << snapshot.Stderr();
+        TPngPixels image = ReadPng(path.c_str());
+        std::filesystem::remove(path);
+        return image;
+    }
+
+    // Every pixel outside the text controls as the headless backend draws it; the differences.
+    std::string DifferencesFromHeadless(const std::vector<std::string>& actions)
+    {
+        const TPngPixels expected = Headless(actions);
+        if (expected.Width != client.Width || expected.Height != client.Height)
+            return "no headless picture of the client's size";
+        std::string differences;
+        const double end = NowMs() + 5000;
+        do {
+            const std::vector<uint32_t> screen
+                = program.Pixels(client.X, client.Y, client.Width, client.Height);
+            int count = 0;
+            differences.clear();
+            for (int y = 0; y < client.Height; ++y)
+                for (int x = 0; x < client.Width; ++x) {
+                    const bool text = std::any_of(std::begin(kTextControls), std::end(kTextControls),
+                        [&](const TArea& a) { return a.Contains(x, y); });
+                    const size_t i = static_cast<size_t>(y * client.Width + x);
+                    if (!text && screen[i] != expected.Pixels[i] && ++count <= 5)
+                        differences += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            if (count == 0)
+                return {};
+            differences = std::to_string(count) + " pixels differ:" + differences;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (NowMs() < end);
+        return differences;
+    }
+
+    std::string ReadClipboard()
+    {
+        TProgram reader(xvfb.Display(), XCLIP_PATH, { "-selection", "clipboard", "-o" });
+        reader.WaitExit(5000);
+        return reader.Stdout();
+    }
+
+    // Wine's desktop process, which bridges the clipboard, serves the display it started on: each
+    // test ends the prefix's processes from the test before, so one starts on this test's display.
+    struct TFreshPrefix {
+        TFreshPrefix()
+        {
+            TProgram kill("", WINESERVER_PATH, { "-k" }, { "WINEPREFIX=" WINE_PREFIX });
+            kill.WaitExit(10000);
+        }
+    } fresh;
+    TXvfb xvfb;
+    TWindowManager manager { xvfb.Display() };
+    TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE },
+        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" } };
+    TWindowId window = 0;
+    TGeometry client;
+};
+
+// The Win32 frame lies round the client evenly but for the caption: the outer rectangle it gives
+// is the form's size, centred on the screen's work area (Xvfb has no task bar).
+TEST_F(WineProgram, OuterSizeCentredAndTheClientIsTheHeadlessPicture)
+{
+    EXPECT_EQ(client.Title, kTitle);
+    const int border = (kOuterWidth - client.Width) / 2;
+    const int caption = kOuterHeight - client.Height - 2 * border;
+    ASSERT_GT(border, 0);
+    ASSERT_GT(caption, 0);
+    EXPECT_EQ(client.X - border, (kScreenWidth - kOuterWidth) / 2);
+    EXPECT_EQ(client.Y - border - caption, (kScreenHeight - kOuterHeight) / 2);
+    EXPECT_EQ(DifferencesFromHeadless({}), "");
+}
+
+TEST_F(WineProgram, ClickedCellsShowInTheSwatch)
+{
+    ClickAt(kEightColours);
+    ASSERT_TRUE(WaitFor(kPickerLeft + 100, kPickerTop + 50, kFace)) << "8 colours: the picker shrinks";
+    // The cells of 8 colours are 10 pixels with a 4-pixel bevel: the second cell of the first row.
+    program.Click(client.X + kPickerLeft + 4 + 15, client.Y + kPickerTop + 4 + 5);
+    const uint32_t cell = At(kPickerLeft + 4 + 15, kPickerTop + 4 + 5);
+    EXPECT_NE(cell, kBlack);
+    EXPECT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], cell)) << "the swatch shows the cell";
+    EXPECT_EQ(DifferencesFromHeadless({ "click:584,328", "click:29,19" }), "");
+}
+
+// Tab goes to the first edit, typing replaces its selected text, Return (seen by the form first,
+// its key preview) applies it: a bevel of 7.
+TEST_F(WineProgram, TabTypeAndReturnSetTheBevel)
+{
+    Key("Tab");
+    Key("7");
+    Key("Return");
+    // 655 x 95 with seven bevel rings.
+    EXPECT_TRUE(WaitFor(kPickerLeft + 648, kPickerTop + 94, kBlack));
+    EXPECT_EQ(At(kPickerLeft + 655, kPickerTop), kFace);
+    EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
+    // Escape in an edit changes nothing.
+    Key("Escape");
+    EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
+}
+
+// Wine bridges the Windows clipboard and the X one both ways.
+TEST_F(WineProgram, PasteFromXclipAndCopyReadBackByXclip)
+{
+    TProgram writer(
+        xvfb.Display(), "/bin/sh", { "-c", "printf '$0000FF' | xclip -selection clipboard -loops 3" });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ClickAt(kEdit2);
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Key("Return");
+    // $BBGGRR: red.
+    EXPECT_TRUE(WaitFor(kPickerLeft + 1, kPickerTop + 1, 0xFF0000)) << "the pasted colour lights the bevel";
+
+    ClickAt(kEdit1);
+    Key("ctrl+a");
+    Key("ctrl+c");
+    std::string copied;
+    for (const double end = NowMs() + 5000; copied != "4" && NowMs() < end;) {
+        copied = ReadClipboard();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(copied, "4");
+}
+
+TEST_F(WineProgram, ClosedThroughTheWindowManagerEndsWithStatusZero)
+{
+    program.CloseThroughManager(window);
+    EXPECT_EQ(program.WaitExit(10000), 0);
+}
+
+// taskkill without /F posts WM_CLOSE to the program's windows.
+TEST_F(WineProgram, WmCloseEndsWithStatusZero)
+{
+    TProgram taskkill("", WINE_PATH, { "taskkill", "/IM", "vorncolorpicker.exe" },
+        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" });
+    taskkill.WaitExit(10000);
+    EXPECT_EQ(program.WaitExit(10000), 0);
+}
+
+// Wine turns SIGINT into the console's Ctrl+C event (the program is a console program).
+TEST_F(WineProgram, CtrlCEndsWithStatusZero)
+{
+    kill(program.Pid(), SIGINT);
+    EXPECT_EQ(program.WaitExit(10000), 0);
+}
+
+} // namespace
