@@ -15,8 +15,10 @@
 #include <exception>
 #include <memory>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace vorn;
 
@@ -28,11 +30,13 @@ namespace {
 // diagnostic is just lost.
 void SettleStandardStreams()
 {
+#ifndef _WIN32
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF
             && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
             std::_Exit(127);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 struct TOptions {
@@ -80,11 +84,13 @@ int main(int argc, char** argv)
         Application->CreateForm(&Form1);
         if (options.Keyboard)
             Form1->SetKeyboardUse(true);
+#ifndef _WIN32
         else
             accessibility.OnScreenReader = [](bool running) {
                 if (Form1)
                     Form1->SetKeyboardUse(running);
             };
+#endif
         Application->Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorncolorpicker: %s\n", e.what());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <string>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// UTF-8 to UTF-16, as Windows takes text; ill-formed input becomes U+FFFD as in FromUtf8.
@@ -11,3 +14,4 @@ std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,6 +1,6 @@
 #include <vorn/toolkit/backend/x11/X11Backend.h>
 
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Monitors.h>
@@ -384,27 +384,12 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
-    const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
+    const TXkbPress press = Keyboard.Press(code, k.state);
     KeySymbols[code] = press.Symbol;
     KeyTyped[code] = press.Typed;
-    if (press.Key != TKey::Unknown || press.Symbol != 0) {
-        TBackendEvent e = Event(TEventKind::KeyDown, k.window);
-        e.Key = press.Key;
-        e.Shift = shift;
-        e.Repeat = repeat;
+    for (TBackendEvent& e : PressEvents(press, shift, repeat, static_cast<int>(k.window))) {
         origin(e, press.Symbol, press.Typed);
         Push(e);
-    }
-    // The Space key stands for its character itself (the layer types it from the key), as long as
-    // no Ctrl or Alt makes it a shortcut.
-    std::u32string text = press.Text;
-    if (press.Key == TKey::Space && !(shift & (ssCtrl | ssAlt)) && text.starts_with(U' '))
-        text.erase(0, 1);
-    if (!text.empty()) {
-        TBackendEvent t = Event(TEventKind::Text, k.window);
-        origin(t, press.Symbol, press.Typed);
-        t.Text = std::move(text);
-        Push(t);
     }
 }
 

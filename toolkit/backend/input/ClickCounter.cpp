@@ -1,4 +1,4 @@
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-// The SDL2 backend loaded from its module: beside the executable (a build tree), in the library
-// folder relative to the executable's (an installed program), beside this library when it is
-// shared, or in the library folder it was installed to (a host anywhere).
+// The X11 and SDL2 backends loaded from their modules, only when chosen: beside the executable (a
+// build tree), in the library folder relative to the executable's (an installed program), beside
+// this library when it is shared, or in the library folder it was installed to (a host anywhere).
 
-#include <vorn/toolkit/backend/Sdl2Module.h>
-#include <vorn/toolkit/backend/Sdl2Opener.h>
+#include <vorn/toolkit/backend/BackendModule.h>
+#include <vorn/toolkit/backend/BackendOpeners.h>
 
 #include <vorn/toolkit/base/SysUtils.h>
 
@@ -25,14 +25,11 @@
 
 namespace vorn {
 
-#ifndef VORN_SDL2_MODULE_NAME
-#define VORN_SDL2_MODULE_NAME "vorn_backend_sdl2.so"
+#ifndef VORN_MODULE_INSTALLED
+#define VORN_MODULE_INSTALLED "../lib/vorncolorpicker"
 #endif
-#ifndef VORN_SDL2_MODULE_INSTALLED
-#define VORN_SDL2_MODULE_INSTALLED "../lib/vorncolorpicker"
-#endif
-#ifndef VORN_SDL2_MODULE_DIR
-#define VORN_SDL2_MODULE_DIR "/usr/local/lib/vorncolorpicker"
+#ifndef VORN_MODULE_DIR
+#define VORN_MODULE_DIR "/usr/local/lib/vorncolorpicker"
 #endif
 
 namespace {
@@ -84,36 +81,33 @@ TModuleFile CheckModuleFile(const std::filesystem::path& path, std::string& why)
 }
 
 // The places to look, in order; none comes from the environment.
-std::vector<std::filesystem::path> ModulePlaces(const std::filesystem::path& exe)
+std::vector<std::filesystem::path> ModulePlaces(const std::filesystem::path& exe, const std::string& name)
 {
     const std::filesystem::path dir = exe.parent_path();
-    std::vector<std::filesystem::path> places { dir / VORN_SDL2_MODULE_NAME,
-        dir / VORN_SDL2_MODULE_INSTALLED / VORN_SDL2_MODULE_NAME };
+    std::vector<std::filesystem::path> places { dir / name, dir / VORN_MODULE_INSTALLED / name };
     // This code in a shared library: the module sits in its folder's vorncolorpicker/.
     Dl_info self {};
     if (dladdr(reinterpret_cast<void*>(&ModulePlaces), &self) && self.dli_fname && *self.dli_fname) {
         std::error_code error;
         const std::filesystem::path library = std::filesystem::canonical(self.dli_fname, error);
         if (!error && library != exe)
-            places.push_back(library.parent_path() / "vorncolorpicker" / VORN_SDL2_MODULE_NAME);
+            places.push_back(library.parent_path() / "vorncolorpicker" / name);
     }
-    places.push_back(std::filesystem::path(VORN_SDL2_MODULE_DIR) / VORN_SDL2_MODULE_NAME);
+    places.push_back(std::filesystem::path(VORN_MODULE_DIR) / name);
     return places;
 }
 
-} // namespace
-
-std::unique_ptr<TBackend> OpenSdl2Backend()
+std::unique_ptr<TBackend> Load(const std::string& name, const char* entry, const std::string& what)
 {
     // Only places fixed by the build and by the executable's or this library's own path: nothing
     // in the environment can point the program at other code.
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        throw Exception("cannot load the SDL2 backend: the program's own path is unknown");
+        throw Exception("cannot load the " + what + " backend: the program's own path is unknown");
     std::string reasons;
     void* module = nullptr;
-    for (const std::filesystem::path& path : ModulePlaces(exe)) {
+    for (const std::filesystem::path& path : ModulePlaces(exe, name)) {
         std::string why;
         const TModuleFile file = CheckModuleFile(path, why);
         if (file == TModuleFile::Missing)
@@ -128,19 +122,32 @@ std::unique_ptr<TBackend> OpenSdl2Backend()
         reasons = dlerror();
     }
     if (!module)
-        throw Exception("cannot load the SDL2 backend: "
-            + (reasons.empty() ? std::string(VORN_SDL2_MODULE_NAME) + " is not installed" : reasons));
+        throw Exception("cannot load the " + what
+            + " backend: " + (reasons.empty() ? name + " is not installed" : reasons));
     // Never closed: the backend's code must stay while any of it may run, to the very end.
-    const auto make = reinterpret_cast<TSdl2ModuleEntry>(dlsym(module, kSdl2ModuleEntry));
+    const auto make = reinterpret_cast<TBackendModuleEntry>(dlsym(module, entry));
     if (!make)
-        throw Exception("cannot load the SDL2 backend: the module has no entry point");
+        throw Exception("cannot load the " + what + " backend: the module has no entry point");
     char reason[512] = {};
     TBackend* backend = make(reason, sizeof reason);
     if (!backend) {
         reason[sizeof reason - 1] = '\0'; // the module may have filled it to the end
-        throw Exception(reason[0] ? std::string(reason) : "the SDL2 backend did not start: no reason given");
+        throw Exception(
+            reason[0] ? std::string(reason) : "the " + what + " backend did not start: no reason given");
     }
     return std::unique_ptr<TBackend>(backend);
+}
+
+} // namespace
+
+std::unique_ptr<TBackend> OpenX11Backend()
+{
+    return Load("vorn_backend_x11.so", kX11ModuleEntry, "X11");
+}
+
+std::unique_ptr<TBackend> OpenSdl2Backend()
+{
+    return Load("vorn_backend_sdl2.so", kSdl2ModuleEntry, "SDL2");
 }
 
 } // namespace vorn

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vorn/toolkit/base/Export.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Counts presses of one button into clicks: a press within 500 ms of the one before and within
@@ -26,3 +28,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
