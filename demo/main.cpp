@@ -14,8 +14,10 @@
 #include <exception>
 #include <memory>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace vorn;
 
@@ -27,11 +29,15 @@ namespace {
 // diagnostic is just lost.
 void SettleStandardStreams()
 {
+#ifdef _WIN32
+    // Windows has no SIGPIPE, and a closed standard handle is not handed to the next file opened.
+#else
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF
             && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
             std::_Exit(127);
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "tests/MainWindowFixture.h"
 
+#include <vorn/toolkit/base/AppName.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,7 +175,7 @@ TEST_F(BadInput, WindowLargerThanTheBoundIsDrawnUpToItAndSaidOnce)
     backend.Resize(window, 700, 725);
     app->ProcessMessages();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        std::string(program_invocation_short_name)
+        ExecutableName()
             + ": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n");
     EXPECT_EQ(WrongPickerPixels(), 0);
     ExpectAClickOnACellSelects(7);

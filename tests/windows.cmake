@@ -32,10 +32,14 @@ set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
 set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all")
 
 add_test(NAME windows_unit_tests COMMAND ${VORN_WINE} ${windows_build}/tests/win32/unit_tests.exe)
-set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix
+# One at a time in the prefix: the program's tests end its processes between them.
+set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
   ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" TIMEOUT 300)
 
 # The program under Wine on Xvfb with openbox, compared with the headless snapshot.
+if(NOT TARGET snapshot OR NOT VORN_BUILD_PROGRAM)
+  return() # a build for other tests (the clang one): the unit tests' rules are enough
+endif()
 find_program(XCLIP xclip REQUIRED)
 find_program(VORN_WINESERVER wineserver REQUIRED)
 add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
@@ -44,7 +48,8 @@ target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINES
   VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
 add_dependencies(wine_e2e_tests windows_build snapshot)
 add_test(NAME windows_program COMMAND wine_e2e_tests)
-set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600 LABELS e2e)
+set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
+  TIMEOUT 600 LABELS e2e)
 
 # The Windows icon is kept in the tree (the cross build has no host tool to make it): it must be
 # what the icon writer makes of the program's pixels now.
