@@ -25,6 +25,18 @@ void PickerPaint(benchmark::State& state, const TPickerShape& shape)
     state.counters["pixels"] = static_cast<double>(window.Pixels());
 }
 
+// The same picture on a window of twice the density: four times the pixels, the scale worked out
+// once per primitive.
+void PickerPaintAtScale2(benchmark::State& state, const TPickerShape& shape)
+{
+    TPickerWindow window(shape, 2.0);
+    for (auto _ : state) {
+        window.picker->Setborderlight(0xFFFFFF);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = static_cast<double>(window.Pixels() * 4);
+}
+
 void FillSamePixels(benchmark::State& state, const TPickerShape& shape)
 {
     const size_t bytes = TPickerWindow(shape).Pixels() * sizeof(uint32_t);
@@ -152,6 +164,7 @@ void PickerPaintCairo(benchmark::State& state, const TPickerShape& shape)
     for (const TPickerShape& shape : kPickerShapes) {
         const std::string name = shape.name;
         benchmark::RegisterBenchmark(("PickerPaint/" + name).c_str(), PickerPaint, shape);
+        benchmark::RegisterBenchmark(("PickerPaintAtScale2/" + name).c_str(), PickerPaintAtScale2, shape);
         benchmark::RegisterBenchmark(("FillSamePixels/" + name).c_str(), FillSamePixels, shape);
         benchmark::RegisterBenchmark(("FillFootprint/" + name).c_str(), FillFootprint, shape);
         benchmark::RegisterBenchmark(("PickerPaintCairo/" + name).c_str(), PickerPaintCairo, shape);

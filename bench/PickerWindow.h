@@ -25,9 +25,11 @@ inline constexpr TPickerShape kPickerShapes[] = {
     { TcolorDepth::cb512, Tcolorboxdir::cbVert, "512/vertical" },
 };
 
-/// A shown headless window of the program's size with one picker at (10, 10), painted once.
+/// A shown headless window of the program's size with one picker at (10, 10), painted once, at a
+/// scale (device pixels per logical pixel).
 struct TPickerWindow {
-    explicit TPickerWindow(const TPickerShape& shape)
+    explicit TPickerWindow(const TPickerShape& shape, double scale = 1.0)
+        : backend(scale)
     {
         form.SetBounds(0, 0, 700, 725);
         picker->SetParent(&form);

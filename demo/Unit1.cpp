@@ -52,6 +52,12 @@ void TForm1::FormCreate(TObject*)
     PaintBox1->AccessibleDescription = ColorName(SelectedColor);
 }
 
+void TForm1::SetKeyboardUse(bool on)
+{
+    if (Picker)
+        Picker->SetKeyboardSelect(on);
+}
+
 void TForm1::FormDestroy(TObject*)
 {
     delete Picker;

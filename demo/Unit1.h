@@ -50,6 +50,11 @@ public:
     void CheckBox2Click(TObject* Sender);
     void CheckBox3Click(TObject* Sender);
     void selcolor(TObject* sender, int32_t color);
+
+    /// Off by default, and the window keeps its specified focus and tab order. On (a screen
+    /// reader runs, or the user asked for it), the picker takes the keyboard too, so that a
+    /// colour can be chosen without a mouse.
+    void SetKeyboardUse(bool on);
 };
 
 /// The main window; set as soon as its construction starts.

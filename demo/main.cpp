@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -40,11 +41,34 @@ void SettleStandardStreams()
 #endif
 }
 
+struct TOptions {
+    bool Keyboard = false;
+};
+
+// The one option: --keyboard puts every choice on the keyboard, as a running screen reader does.
+// Anything else is refused, not ignored.
+bool ReadOptions(int argc, char** argv, TOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keyboard") == 0) {
+            options.Keyboard = true;
+            continue;
+        }
+        std::fprintf(
+            stderr, "vorncolorpicker: unknown option '%s' (the one option is --keyboard)\n", argv[i]);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     SettleStandardStreams();
+    TOptions options;
+    if (!ReadOptions(argc, argv, options))
+        return 2;
     try {
         const std::unique_ptr<TBackend> backend = OpenBackend();
         // Font set-up runs while the window opens, but only once the window system is up: its
@@ -60,6 +84,13 @@ int main()
         Application->SetAppClass("vornColorPicker");
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);
+        if (options.Keyboard)
+            Form1->SetKeyboardUse(true);
+        else
+            accessibility.OnScreenReader = [](bool running) {
+                if (Form1)
+                    Form1->SetKeyboardUse(running);
+            };
         Application->Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorncolorpicker: %s\n", e.what());

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 // Colours as people paste them. Standard library only, like the grid model.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The colour (0x00BBGGRR) a text names in one of the forms people copy colours in, or nothing.
@@ -24,3 +27,4 @@ namespace vorn {
 std::optional<int32_t> ParseColorText(std::string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 // Which cell comes nearest a colour: the one a pasted colour moves the keyboard to. Distance is the
 // squared difference of the three 8-bit channels, summed (plain RGB, unweighted); of cells equally near,
 // the lowest index wins. Standard library only, like the grid model.
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// The squared distance between two colours 0x00BBGGRR.
@@ -30,3 +33,4 @@ uint16_t NearestGridCell(const TGridParams& p, int32_t color);
 size_t NearestListColor(std::span<const int32_t> colors, int32_t color);
 
 } // namespace vorn
+VORN_EXPORTS_END

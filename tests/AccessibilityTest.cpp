@@ -225,3 +225,77 @@ TEST_F(AccessibilityTest, SnapshotKeepsIdsAndReportsWhatChanged)
 }
 
 } // namespace
+
+// A text change tells what changed, never the text around it: an 8 MiB edit must not send 8 MiB a key.
+TEST(AccessibleTextChange, TellsOnlyTheChangedPart)
+{
+    struct TCase {
+        const char* Before;
+        const char* After;
+        int Index;
+        const char* Removed;
+        const char* Inserted;
+    };
+    const TCase cases[] = {
+        { "", "a", 0, "", "a" },
+        { "hello world", "hello brave world", 6, "", "brave " },
+        { "10", "1", 1, "0", "" },
+        { "$ffffff", "", 0, "$ffffff", "" },
+        { "abab", "ab", 2, "ab", "" }, // the last occurrence goes: the shared start is kept whole
+        { "a\xC3\xA9z", "a\xC3\xA8z", 1, "\xC3\xA9",
+            "\xC3\xA8" }, // é to è: a shared lead byte is no character
+        { "\xE2\x82\xAC", "\xE2\x82\xAC\xE2\x82\xAC", 1, "", "\xE2\x82\xAC" }, // € typed after €
+        { "x\xC3\xA9", "y\xC3\xA9", 0, "x", "y" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Before) + " -> " + c.After);
+        const TAccessibleChange change = TextChange(3, c.Before, c.After);
+        EXPECT_EQ(change.Kind, TAccessibleChange::TKind::Text);
+        EXPECT_EQ(change.Id, 3u);
+        EXPECT_EQ(change.Index, c.Index);
+        EXPECT_EQ(change.Removed, c.Removed);
+        EXPECT_EQ(change.Inserted, c.Inserted);
+    }
+}
+
+TEST_F(AccessibilityTest, ATypedCharacterIsTheWholeTextChange)
+{
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(Tree());
+    TEdit* edit = Form1->Edit1;
+    edit->SetText(std::string(1 << 20, 'x'));
+    snapshot.Update(Tree());
+    edit->SetFocus();
+    edit->SetSelStart(1000);
+    backend.Type(Form1->WindowId(), "y");
+    app->ProcessMessages();
+    const auto changes = snapshot.Update(Tree());
+    const auto text = std::find_if(changes.begin(), changes.end(),
+        [](const TAccessibleChange& c) { return c.Kind == TAccessibleChange::TKind::Text; });
+    ASSERT_NE(text, changes.end());
+    EXPECT_EQ(text->Id, snapshot.IdOf(edit));
+    EXPECT_EQ(text->Index, 1000);
+    EXPECT_EQ(text->Removed, "");
+    EXPECT_EQ(text->Inserted, "y");
+}
+
+// "own palette" renames every cell: one event for the picker, or a reader drowns in 511 of them.
+TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(Tree());
+    Form1->CheckBox3->SetChecked(true);
+    app->ProcessMessages();
+    const auto changes = snapshot.Update(Tree());
+    const auto count = [&](K kind) {
+        return std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == kind; });
+    };
+    EXPECT_EQ(count(K::Name), 0);
+    ASSERT_EQ(count(K::VisibleData), 1);
+    EXPECT_EQ(
+        std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.Kind == K::VisibleData; })
+            ->Id,
+        snapshot.IdOf(Picker));
+    EXPECT_EQ(count(K::State), 1); // the check box's checked
+}

@@ -440,3 +440,33 @@ TEST_F(Form1Test, TabMovesThroughTheFieldsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Keyboard use adds the picker to the tab order after everything specified; off again, the order
+// is the specified one.
+TEST_F(Form1Test, KeyboardUseAddsThePickerLastToTheTabOrder)
+{
+    const auto tabStops = [&] {
+        std::vector<TWinControl*> order;
+        Form1->SetActiveControl(Form1->Button1);
+        for (int i = 0; i < 10; ++i) {
+            order.push_back(Form1->ActiveControl());
+            Key(TKey::Tab);
+        }
+        return order;
+    };
+    const auto specified = tabStops();
+    EXPECT_FALSE(Picker->KeyboardSelect());
+    Form1->SetKeyboardUse(true);
+    EXPECT_TRUE(Picker->KeyboardSelect());
+    const auto withPicker = tabStops();
+    EXPECT_EQ(std::vector(withPicker.begin(), withPicker.begin() + 8),
+        std::vector(specified.begin(), specified.begin() + 8));
+    EXPECT_NE(withPicker.at(8), Form1->Button1); // the picker's stand-in, then round again
+    EXPECT_EQ(withPicker.at(9), Form1->Button1);
+    Form1->SetKeyboardUse(false);
+    EXPECT_EQ(tabStops(), specified);
+}
+
+} // namespace

@@ -4,8 +4,6 @@
 
 #include "tests/MainWindowFixture.h"
 
-#include <vorn/toolkit/base/AppName.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,13 +168,14 @@ TEST_F(BadInput, WindowLargerThanTheBoundIsDrawnUpToItAndSaidOnce)
         backend.Resize(window, huge.Width, huge.Height);
         app->ProcessMessages();
         EXPECT_EQ(backend.ClientSize(window),
-            TSize(std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide)));
+            (TSize { std::min(huge.Width, kMaxClientSide), std::min(huge.Height, kMaxClientSide) }));
     }
     backend.Resize(window, 700, 725);
     app->ProcessMessages();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        ExecutableName()
-            + ": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said.ends_with(": a window of 65535 x 65535 pixels is drawn at 8192 x 8192 only\n")
+        && std::count(said.begin(), said.end(), '\n') == 1)
+        << said;
     EXPECT_EQ(WrongPickerPixels(), 0);
     ExpectAClickOnACellSelects(7);
 }

@@ -57,3 +57,32 @@ TEST(ScaleTest, DevicePixelsBelongToOneLogicalPixel)
     EXPECT_EQ(TDeviceScale(1.5).Device({ 1, 2, 3, 4 }), (TRect { 2, 3, 5, 6 }));
     EXPECT_EQ(TDeviceScale(1.5).Covering({ 2, 3, 5, 6 }), (TRect { 1, 2, 3, 4 }));
 }
+
+#ifdef HAVE_X11_BACKEND
+
+#include <vorn/toolkit/backend/x11/X11Resources.h>
+
+// The desktop's resources as xrdb leaves them in RESOURCE_MANAGER.
+TEST(ScaleTest, XftDpiFromTheResourceText)
+{
+    const struct {
+        const char* text;
+        std::optional<double> dpi;
+    } cases[] = {
+        { "Xft.dpi:\t192\n", 192.0 },
+        { "Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0 },
+        { "Xft.dpi: 120", 120.0 }, // no newline at the end
+        { "Xft.dpi:\t96\nXft.dpi:\t192\n", 192.0 }, // the last one counts
+        { "Xft.dpi:\t192\nXft.dpi:\tlarge\n", 192.0 },
+        { "", std::nullopt },
+        { "Xft.dpix:\t192\n", std::nullopt },
+        { "*dpi:\t192\n", std::nullopt },
+        { "Xft.dpi:\t0\n", std::nullopt },
+        { "Xft.dpi:\t-96\n", std::nullopt },
+        { "Xft.dpi:\t192dpi\n", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XftDpiOf(c.text), c.dpi) << c.text;
+}
+
+#endif

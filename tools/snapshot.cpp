@@ -6,9 +6,12 @@
 //   ctrl:LETTER                           a letter with Ctrl held, e.g. ctrl:A
 //   type:TEXT                             typed text
 //   resize:W,H                            the user resizes the client area
+//   scale:S                               the window's scale changes to S (1.5, 2, ...)
+// The window opens at the scale VORN_SCALE gives, 1 without it; clicks are in device pixels.
 #include "demo/Unit1.h"
 #include "tools/PngFile.h"
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/window/Application.h>
 
 #include <cstdio>
@@ -61,6 +64,11 @@ bool Replay(THeadlessBackend& backend, int window, const std::string& action)
         backend.Key(window, static_cast<TKey>(arg[0]), ssCtrl);
     } else if (verb == "type") {
         backend.Type(window, arg);
+    } else if (verb == "scale") {
+        const std::optional<double> scale = ParseScale(arg);
+        if (!scale)
+            return false;
+        backend.ChangeScale(window, *scale);
     } else if (verb == "resize") {
         if (std::sscanf(arg.c_str(), "%d,%d", &x, &y) != 2 || x < 1 || y < 1 || x > 10000 || y > 10000)
             return false;
@@ -78,11 +86,11 @@ int main(int argc, char** argv)
     if (argc < 2) {
         std::fprintf(stderr,
             "usage: snapshot OUT.png [click:X,Y | rclick:X,Y | mclick:X,Y | key:NAME | "
-            "ctrl:LETTER | type:TEXT | resize:W,H]...\n");
+            "ctrl:LETTER | type:TEXT | resize:W,H | scale:S]...\n");
         return 2;
     }
     try {
-        THeadlessBackend backend;
+        THeadlessBackend backend(ScaleOverride().value_or(1.0));
         TApplication application(backend);
         application.CreateForm(&Form1);
         Form1->Show();

@@ -4,12 +4,9 @@
 
 #include "tests/e2e/Backends.h"
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/Snapshot.h"
 
 #include <gtest/gtest.h>
-
-#ifdef SNAPSHOT_PATH
-#include <png.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -29,11 +26,6 @@ constexpr const char* kTitle = "vornColorPicker";
 constexpr int kClientWidth = 700, kClientHeight = 725;
 constexpr uint32_t kFace = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0x000000, kGrey = 0x808080;
 
-// Half-open, in client coordinates.
-struct TArea {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
 constexpr int kPickerLeft = 10, kPickerTop = 10;
 constexpr TArea kSwatch { 392, 512, 249, 65 };
 constexpr TArea kWholeWindow { 0, 0, kClientWidth, kClientHeight };
@@ -50,72 +42,6 @@ constexpr int kNeutral[] = { 150, 650 }; // window background, away from every c
 
 // A spot inside the swatch's frame.
 constexpr int kSwatchInside[] = { kSwatch.Left + kSwatch.Width / 2, kSwatch.Top + kSwatch.Height / 2 };
-
-struct TImage {
-    int Width = 0, Height = 0;
-    std::vector<uint32_t> Pixels; // 0x00RRGGBB, row by row
-
-    uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
-};
-
-// Where two pictures differ inside an area: a count and the first few places, for a failure message.
-std::string Differences(const TImage& screen, const TImage& expected, const TArea& area)
-{
-    int count = 0;
-    std::string places;
-    for (int y = area.Top; y < area.Top + area.Height; ++y)
-        for (int x = area.Left; x < area.Left + area.Width; ++x)
-            if (screen.At(x, y) != expected.At(x, y) && ++count <= 5) {
-                char place[64];
-                std::snprintf(
-                    place, sizeof place, " (%d, %d) %06X not %06X", x, y, screen.At(x, y), expected.At(x, y));
-                places += place;
-            }
-    return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + places;
-}
-
-#ifdef SNAPSHOT_PATH
-TImage ReadPng(const std::string& path)
-{
-    TImage image;
-    png_image png {};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
-    std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return image;
-    }
-    for (uint32_t& p : pixels)
-        p &= 0xFFFFFF;
-    image.Width = static_cast<int>(png.width);
-    image.Height = static_cast<int>(png.height);
-    image.Pixels = std::move(pixels);
-    return image;
-}
-
-// The client area as the headless backend draws it after the same actions (the snapshot tool's
-// syntax, client coordinates).
-TImage Headless(const std::vector<std::string>& actions)
-{
-    const std::string path = (std::filesystem::temp_directory_path()
-        / ("e2e-snapshot-" + std::to_string(getpid()) + "-" + std::to_string(NowMs()) + ".png"))
-                                 .string();
-    std::vector<std::string> args { path };
-    args.insert(args.end(), actions.begin(), actions.end());
-    TProgram snapshot("", SNAPSHOT_PATH, args);
-    const std::optional<int> status = snapshot.WaitExit(20000);
-    TImage image;
-    if (status == 0)
-        image = ReadPng(path);
-    else
-        ADD_FAILURE() << "snapshot failed: " << snapshot.Stderr();
-    std::filesystem::remove(path);
-    return image;
-}
-#endif
 
 struct TCheckPoint {
     int X, Y; // relative to the element

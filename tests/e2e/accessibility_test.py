@@ -8,7 +8,6 @@ the accessibility bus with pyatspi, as a screen reader would.
     dbus-run-session -- accessibility_test.py PROGRAM
 """
 
-import ctypes
 import os
 import random
 import subprocess
@@ -19,8 +18,9 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
+from x11_client import Screen  # noqa: E402
 
 PROGRAM = None
 TIMEOUT = 10.0
@@ -53,37 +53,6 @@ def name_of(accessible):
         return accessible.name
     except GLib.GError:
         return None
-
-
-class Screen:
-    """Pixels of the X server's root window, read with Xlib."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.c_void_p
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XGetPixel.restype = ctypes.c_ulong
-        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.x11.XOpenDisplay(display.encode())
-        if not self.display:
-            raise RuntimeError("cannot open " + display)
-        self.root = self.x11.XDefaultRootWindow(self.display)
-
-    def pixel(self, x, y):
-        """0xRRGGBB at a screen point (a 24-bit TrueColor screen)."""
-        image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            raise RuntimeError("cannot read the screen at %d, %d" % (x, y))
-        return self.x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-
-    def close(self):
-        self.x11.XCloseDisplay(self.display)
 
 
 def display_range():
@@ -312,6 +281,21 @@ class AccessibilityTest(unittest.TestCase):
             (a for a in children(desktop) if name_of(a) == name), None))
         type(self).window = wait_for("its window", lambda: self.app.childCount and self.app.getChildAtIndex(0))
         self.assertEqual(self.window.name, "vornColorPicker")
+
+    def test_9_switch_is_not_taken_from_others(self):
+        # Any client of the session may broadcast on the service's path; only the service's word counts.
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        off = {"IsEnabled": GLib.Variant("b", False), "ScreenReaderEnabled": GLib.Variant("b", False)}
+        session.emit_signal(None, "/org/a11y/bus", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                            GLib.Variant("(sa{sv}as)", ("org.a11y.Status", off, [])))
+        session.flush_sync(None)
+        desktop = pyatspi.Registry.getDesktop(0)
+        name = os.path.basename(PROGRAM)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:  # nothing to await: the application must merely stay
+            pump()
+            self.assertTrue(any(name_of(a) == name for a in children(desktop)), "switched off by a stranger")
+            time.sleep(0.05)
 
 
 if __name__ == "__main__":

@@ -68,8 +68,28 @@ struct TAccessibleNode {
     std::string Description;
     uint32_t States = 0;
     TRect Extents; ///< in screen coordinates
-    std::optional<std::string> Text; ///< entries: the text, UTF-8
+    std::optional<std::string> Text; ///< entries and labels: the text, UTF-8
     int Caret = 0; ///< entries: the caret position in code points
+    /// Entries: the selected code points [SelectionStart, SelectionEnd), empty when none.
+    int SelectionStart = 0;
+    int SelectionEnd = 0;
+    /// Text: the box of the code point at an offset, relative to Extents' top-left (one past the
+    /// end: an empty box where the next would go).
+    std::function<TRect(int offset)> CharacterBox;
+    /// Text: the offset of the code point at a point relative to Extents' top-left, -1 for none.
+    std::function<int(int x, int y)> OffsetAt;
+    /// Entries: selects [start, end) (both clamped), the caret at end; a caret move when equal.
+    std::function<bool(int start, int end)> Select;
+    /// Entries: what a user's editing commands do, by their rules; absent when it is not editable.
+    struct TEditing {
+        std::function<bool(const std::string& text)> SetContents;
+        std::function<bool(int at, const std::string& text)> Insert;
+        std::function<bool(int start, int end)> Delete;
+        std::function<bool(int start, int end)> Copy;
+        std::function<bool(int start, int end)> Cut;
+        std::function<bool(int at)> Paste;
+    };
+    std::optional<TEditing> Editing;
     /// Tables: rows and columns, the children in row after row.
     int Rows = 0;
     int Columns = 0;

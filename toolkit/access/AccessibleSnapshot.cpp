@@ -1,7 +1,5 @@
 #include <vorn/toolkit/access/AccessibleSnapshot.h>
 
-#include <vorn/toolkit/text/Utf8.h>
-
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -12,7 +10,33 @@ namespace {
 
 const std::vector<uint32_t> kNoChildren;
 
+bool Continuation(std::string_view text, size_t at)
+{
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
 } // namespace
+
+TAccessibleChange TextChange(uint32_t id, std::string_view before, std::string_view after)
+{
+    size_t prefix = static_cast<size_t>(
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+    // Whole characters only: a shared lead byte does not make a shared character.
+    while (prefix > 0 && (Continuation(before, prefix) || Continuation(after, prefix)))
+        --prefix;
+    size_t suffix = 0;
+    const size_t most = std::min(before.size(), after.size()) - prefix;
+    while (suffix < most && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    while (suffix > 0 && Continuation(before, before.size() - suffix))
+        --suffix;
+    TAccessibleChange change { TAccessibleChange::TKind::Text, id };
+    change.Index = static_cast<int>(std::count_if(before.begin(), before.begin() + static_cast<long>(prefix),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    change.Removed = std::string(before.substr(prefix, before.size() - suffix - prefix));
+    change.Inserted = std::string(after.substr(prefix, after.size() - suffix - prefix));
+    return change;
+}
 
 uint32_t TAccessibleSnapshot::Enter(
     const TAccessibleNode& node, uint32_t parent, int index, TEntries& into, std::map<TKey, uint32_t>& ids)
@@ -63,6 +87,7 @@ std::vector<TAccessibleChange> TAccessibleSnapshot::Update(TAccessibleNode root)
         if (const auto before = previous.find(id); before != previous.end())
             Compare(id, before->second, m_entries.at(id), changes);
     DropInherited(changes);
+    GatherRenames(changes);
     if (m_focused != kNone && m_focused != wasFocused)
         changes.push_back({ TAccessibleChange::TKind::Focus, m_focused });
     return changes;
@@ -88,8 +113,11 @@ void TAccessibleSnapshot::Compare(
     if (was.Description != is.Description)
         out.push_back({ K::Description, id });
     if (was.Text != is.Text)
-        out.push_back({ K::Text, id, TAccessibleState::Count, false, 0,
-            static_cast<int>(Utf8Length(was.Text.value_or(""))) });
+        out.push_back(TextChange(id, was.Text.value_or(""), is.Text.value_or("")));
+    if (is.Text && was.Caret != is.Caret)
+        out.push_back({ K::Caret, id, TAccessibleState::Count, false, 0, is.Caret });
+    if (is.Text && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
+        out.push_back({ K::Selection, id });
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });
     for (unsigned s = 0; s < static_cast<unsigned>(TAccessibleState::Count); ++s) {
@@ -116,6 +144,30 @@ void TAccessibleSnapshot::DropInherited(std::vector<TAccessibleChange>& changes)
     std::erase_if(changes, [&](const TAccessibleChange& c) {
         return inherited(c) && told.count({ Parent(c.Id), c.Kind, c.State }) != 0;
     });
+}
+
+// A table whose cells all take other names (another palette) would send one event a cell, and a
+// reader asks about each: beyond a few, the parent tells that its contents changed, once.
+void TAccessibleSnapshot::GatherRenames(std::vector<TAccessibleChange>& changes) const
+{
+    using K = TAccessibleChange::TKind;
+    constexpr int kMostRenames = 8;
+    const auto renamed
+        = [](const TAccessibleChange& c) { return c.Kind == K::Name || c.Kind == K::Description; };
+    std::map<uint32_t, int> count;
+    for (const TAccessibleChange& c : changes)
+        if (renamed(c))
+            ++count[Parent(c.Id)];
+    std::set<uint32_t> gathered;
+    for (const auto& [parent, n] : count)
+        if (n > kMostRenames && parent != kNone)
+            gathered.insert(parent);
+    if (gathered.empty())
+        return;
+    std::erase_if(
+        changes, [&](const TAccessibleChange& c) { return renamed(c) && gathered.count(Parent(c.Id)); });
+    for (const uint32_t parent : gathered)
+        changes.push_back({ K::VisibleData, parent });
 }
 
 const TAccessibleNode* TAccessibleSnapshot::Node(uint32_t id) const

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,16 +16,35 @@ namespace vorn {
 
 /// One change between two snapshots, as assistive technology is told of it.
 struct TAccessibleChange {
-    enum class TKind : uint8_t { State, Bounds, ChildAdded, ChildRemoved, Name, Description, Text, Focus };
+    enum class TKind : uint8_t {
+        State,
+        Bounds,
+        ChildAdded,
+        ChildRemoved,
+        Name,
+        Description,
+        Text,
+        Caret,
+        Selection,
+        Focus,
+        VisibleData, ///< many children renamed at once: told of the parent alone
+    };
     TKind Kind;
     uint32_t Id; ///< the node that changed
     TAccessibleState State = TAccessibleState::Count; ///< State: which one
     bool On = false; ///< State: its new value
     uint32_t Child = 0; ///< ChildAdded, ChildRemoved: the child
-    /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: the old
-    /// text's length in code points.
+    /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: where
+    /// the change starts, in code points; Caret: the new caret.
     int Index = 0;
+    /// Text: what went at Index and what came there instead (UTF-8); what stayed is not told.
+    std::string Removed {};
+    std::string Inserted {};
 };
+
+/// The part of `after` that differs from `before`, as a change of kind Text: the first and last
+/// code points both share are left out, so an edit of one character tells that character alone.
+TAccessibleChange TextChange(uint32_t id, std::string_view before, std::string_view after);
 
 /// The current tree with a stable id for every node: a node keeps its id from one snapshot to the
 /// next as long as it stands for the same thing (same source and part). Update compares the new
@@ -63,6 +83,7 @@ private:
     uint32_t Enter(const TAccessibleNode& node, uint32_t parent, int index, TEntries& into,
         std::map<TKey, uint32_t>& ids);
     void DropInherited(std::vector<TAccessibleChange>& changes) const;
+    void GatherRenames(std::vector<TAccessibleChange>& changes) const;
     static void Compare(
         uint32_t id, const TEntry& before, const TEntry& after, std::vector<TAccessibleChange>& out);
 

@@ -27,6 +27,12 @@ DBusMessage* BusCall(const TDBusLibrary& dbus, const char* iface, const char* me
     return call;
 }
 
+std::string SenderOf(const TDBusLibrary& dbus, DBusMessage* message)
+{
+    const char* sender = dbus.dbus_message_get_sender(message);
+    return sender ? sender : "";
+}
+
 // The name screen readers announce the program by: the one the desktop knows it by.
 std::string ProgramName(const TApplication& application)
 {
@@ -43,7 +49,14 @@ TAccessibility::TAccessibility(TApplication& application)
 
 TAccessibility::~TAccessibility()
 {
+    StopServing();
     m_application.RemoveObserver(this);
+}
+
+void TAccessibility::StopServing()
+{
+    m_application.KeyListener = nullptr;
+    m_adapter.reset();
 }
 
 void TAccessibility::FirstFrame()
@@ -81,7 +94,9 @@ void TAccessibility::QueryStatus()
             return;
         // No answer: the service is not running, so nothing is enabled.
         m_isEnabled = m_screenReaderEnabled = false;
+        m_busOwner.clear();
         if (reply) {
+            m_busOwner = SenderOf(m_session->Library(), reply);
             TDBusReader r(m_session->Library(), reply);
             if (auto all = r.Enter())
                 ReadSettings(*all);
@@ -96,9 +111,10 @@ bool TAccessibility::StatusSignal(DBusMessage* message)
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {
         TDBusReader r(dbus, message);
         const auto name = r.String(), before = r.String(), after = r.String();
-        if (name != kBusName)
+        if (name != kBusName || SenderOf(dbus, message) != "org.freedesktop.DBus")
             return false;
-        if (after && !after->empty()) {
+        m_busOwner = after.value_or("");
+        if (!m_busOwner.empty()) {
             QueryStatus(); // the service (re)started: its setting may be anything
         } else {
             ++m_generation;
@@ -109,7 +125,8 @@ bool TAccessibility::StatusSignal(DBusMessage* message)
     }
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus.Properties", "PropertiesChanged")) {
         TDBusReader r(dbus, message);
-        if (r.String() != kStatus)
+        // Anyone may broadcast a signal: only the service's own say about its setting counts.
+        if (r.String() != kStatus || m_busOwner.empty() || SenderOf(dbus, message) != m_busOwner)
             return false;
         if (auto changed = r.Enter())
             ReadSettings(*changed);
@@ -137,10 +154,14 @@ void TAccessibility::ReadSettings(TDBusReader& properties)
 
 void TAccessibility::Apply()
 {
+    if (m_screenReaderEnabled != m_screenReaderTold && OnScreenReader) {
+        m_screenReaderTold = m_screenReaderEnabled;
+        OnScreenReader(m_screenReaderEnabled);
+    }
     const bool wanted = m_isEnabled || m_screenReaderEnabled;
     if (!wanted) {
         m_starting = false;
-        m_adapter.reset();
+        StopServing();
         return;
     }
     if (!m_adapter && !m_starting)
@@ -171,6 +192,7 @@ void TAccessibility::StartServing()
             for (TForm* form : m_application.Forms())
                 form->FlushImmediateDrawing();
         };
+        m_application.KeyListener = [this](const TBackendEvent& key) { return m_adapter->NotifyKey(key); };
     });
 }
 
@@ -178,7 +200,7 @@ void TAccessibility::RoundDone()
 {
     // The accessibility bus's own connection may not be freed from inside its handlers.
     if (std::exchange(m_lost, false))
-        m_adapter.reset();
+        StopServing();
     if (m_adapter)
         m_adapter->Refresh();
 }

@@ -3,6 +3,7 @@
 #include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/window/Application.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
 
     /// Whether the tree is being served.
     bool Serving() const { return m_adapter != nullptr; }
+    /// Runs whenever the desktop says a screen reader started or stopped (true while one runs).
+    std::function<void(bool running)> OnScreenReader;
 
 private:
     void FirstFrame() override;
@@ -38,12 +41,15 @@ private:
     void ReadSettings(TDBusReader& properties);
     void Apply();
     void StartServing();
+    void StopServing();
 
     TApplication& m_application;
     std::unique_ptr<TDBusConnection> m_session;
     std::unique_ptr<TAtSpiAdapter> m_adapter;
+    std::string m_busOwner; // the unique name that owns the accessibility service, "" when none
     bool m_isEnabled = false;
     bool m_screenReaderEnabled = false;
+    bool m_screenReaderTold = false; // what OnScreenReader last heard
     bool m_starting = false; // the accessibility bus's address was asked for
     bool m_lost = false; // the accessibility bus went away: the service ends at the end of the round
     unsigned m_generation = 0; // answers to an older question are ignored

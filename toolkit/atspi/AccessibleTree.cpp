@@ -10,11 +10,12 @@ namespace vorn {
 
 namespace {
 
-void Offset(TAccessibleNode& node, int dx, int dy)
+// From the window's logical pixels to the screen's: the device pixels drawn, then the window's place.
+void Place(TAccessibleNode& node, const TDeviceScale& scale, int dx, int dy)
 {
-    node.Extents = node.Extents.Offset(dx, dy);
+    node.Extents = scale.Device(node.Extents).Offset(dx, dy);
     for (TAccessibleNode& child : node.Children)
-        Offset(child, dx, dy);
+        Place(child, scale, dx, dy);
 }
 
 void CollectLabels(const TAccessibleNode& node, std::map<const void*, std::string>& names)
@@ -61,9 +62,11 @@ TAccessibleNode DescribeWindowTree(TForm& form)
     TRect frame;
     if (form.HandleAllocated() && Application)
         frame = Application->Backend().FrameExtents(form.WindowId());
+    const TDeviceScale& scale = form.DeviceScale();
     for (TAccessibleNode& child : node.Children)
-        Offset(child, form.Left() + frame.Left, form.Top() + frame.Top);
-    node.Extents = form.BoundsRect();
+        Place(child, scale, form.Left() + frame.Left, form.Top() + frame.Top);
+    const TRect outer = scale.Device({ 0, 0, form.Width(), form.Height() });
+    node.Extents = outer.Offset(form.Left(), form.Top());
     return node;
 }
 

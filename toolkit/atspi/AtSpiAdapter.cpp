@@ -16,6 +16,7 @@ constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kComponent = "org.a11y.atspi.Component";
 constexpr const char* kAction = "org.a11y.atspi.Action";
 constexpr const char* kText = "org.a11y.atspi.Text";
+constexpr const char* kEditableText = "org.a11y.atspi.EditableText";
 constexpr const char* kTable = "org.a11y.atspi.Table";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
@@ -51,21 +52,10 @@ constexpr uint32_t kSensitive = 24;
 constexpr uint32_t kRelationLabelFor = 1, kRelationLabelledBy = 2;
 constexpr uint32_t kLayerWidget = 3, kLayerWindow = 7;
 constexpr uint32_t kCoordScreen = 0, kCoordWindow = 1;
-
-std::u32string TextOf(const TAccessibleNode& node)
-{
-    return FromUtf8(node.Text.value_or(""));
-}
-
-// A range of code points [start, end) clamped to the text; end -1 reaches the end.
-std::string Slice(const std::u32string& text, int start, int end)
-{
-    const auto length = static_cast<int>(text.size());
-    start = std::clamp(start, 0, length);
-    end = end < 0 ? length : std::clamp(end, start, length);
-    return ToUtf8(
-        std::u32string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
-}
+constexpr uint32_t kKeyPressed = 0, kKeyReleased = 1;
+// How long a key waits for the screen reader's word on it: a reader answers at once, and one
+// that hangs must not take the keyboard with it.
+constexpr int kKeyTimeoutMs = 1000;
 
 } // namespace
 
@@ -75,6 +65,10 @@ TAtSpiAdapter::TAtSpiAdapter(std::unique_ptr<TDBusConnection> bus, TTreeSource s
 {
     m_snapshot.Update(m_source());
     m_bus->Serve("/org/a11y/atspi", [this](DBusMessage* call) { return Handle(call); });
+    // A window active before we came is announced as if it had just become so.
+    for (const uint32_t window : m_snapshot.Children(TAccessibleSnapshot::kRoot))
+        if (m_snapshot.Node(window)->Has(TAccessibleState::Active))
+            Activated(window);
     // Embedding puts the application among the desktop's children, where clients look for it.
     const TDBusLibrary& dbus = m_bus->Library();
     DBusMessage* embed
@@ -102,6 +96,33 @@ void TAtSpiAdapter::Refresh()
 {
     for (const TAccessibleChange& change : m_snapshot.Update(m_source()))
         Emit(change);
+}
+
+bool TAtSpiAdapter::NotifyKey(const TBackendEvent& key)
+{
+    const TDBusLibrary& dbus = m_bus->Library();
+    DBusMessage* call = dbus.dbus_message_new_method_call(m_registry.c_str(),
+        "/org/a11y/atspi/registry/deviceeventcontroller", "org.a11y.atspi.DeviceEventController",
+        "NotifyListenersSync");
+    if (!call)
+        return false;
+    const bool typed = key.KeyString.size() > 0 && FromUtf8(key.KeyString).size() == 1;
+    // (uiiiisb), as the registry reads it: every number signed but the kind.
+    TDBusWriter(dbus, call).Container(DBUS_TYPE_STRUCT, nullptr, [&](TDBusWriter& s) {
+        s.UInt32(key.Kind == TEventKind::KeyUp ? kKeyReleased : kKeyPressed)
+            .Int32(static_cast<int32_t>(key.KeySym))
+            .Int32(static_cast<int32_t>(key.KeyCode))
+            .Int32(static_cast<int32_t>(key.KeyState))
+            .Int32(static_cast<int32_t>(key.KeyTime))
+            .String(key.KeyString)
+            .Bool(typed);
+    });
+    DBusMessage* reply = m_bus->CallAndWait(call, kKeyTimeoutMs);
+    if (!reply)
+        return false;
+    const bool consumed = TDBusReader(dbus, reply).Bool().value_or(false);
+    dbus.dbus_message_unref(reply);
+    return consumed;
 }
 
 std::string TAtSpiAdapter::PathOf(uint32_t id) const
@@ -191,6 +212,7 @@ bool TAtSpiAdapter::Answer(
         || (offered(kComponent) && AnswerComponent(call, id, member))
         || (offered(kAction) && AnswerAction(call, id, member))
         || (offered(kText) && AnswerText(call, id, member))
+        || (offered(kEditableText) && AnswerEditableText(call, id, member))
         || (offered(kTable) && AnswerTable(call, id, member))
         || (offered(kApplication) && AnswerApplication(call, id, member));
 }
@@ -205,6 +227,8 @@ std::vector<std::string> TAtSpiAdapter::Interfaces(uint32_t id) const
         list.emplace_back(kAction);
     if (node.Text)
         list.emplace_back(kText);
+    if (node.Text && node.Editing)
+        list.emplace_back(kEditableText);
     if (node.Role == TAccessibleRole::Table)
         list.emplace_back(kTable);
     return list;
@@ -341,9 +365,7 @@ bool TAtSpiAdapter::AnswerComponent(DBusMessage* call, uint32_t id, const std::s
     } else if (member == "GrabFocus") {
         const bool done = node.GrabFocus && node.GrabFocus();
         Reply(call, [&](TDBusWriter& w) { w.Bool(done); });
-        if (done && AfterAction)
-            AfterAction();
-        Refresh();
+        Acted(done);
     } else {
         return false;
     }
@@ -377,9 +399,7 @@ bool TAtSpiAdapter::AnswerAction(DBusMessage* call, uint32_t id, const std::stri
         // The action may change or free what the snapshot describes: it is taken again at once.
         const bool done = action.Invoke && action.Invoke();
         Reply(call, [&](TDBusWriter& w) { w.Bool(done); });
-        if (done && AfterAction)
-            AfterAction();
-        Refresh();
+        Acted(done);
         return true;
     }
     Reply(call, [&](TDBusWriter& w) {
@@ -387,35 +407,6 @@ bool TAtSpiAdapter::AnswerAction(DBusMessage* call, uint32_t id, const std::stri
                 : member == "GetKeyBinding" ? ""
                                             : action.Name);
     });
-    return true;
-}
-
-bool TAtSpiAdapter::AnswerText(DBusMessage* call, uint32_t id, const std::string& member)
-{
-    const TDBusLibrary& dbus = m_bus->Library();
-    const std::u32string text = TextOf(*m_snapshot.Node(id));
-    const auto length = static_cast<int>(text.size());
-    TDBusReader args(dbus, call);
-    if (member == "GetText") {
-        const int start = args.Int32().value_or(0), end = args.Int32().value_or(-1);
-        Reply(call, [&](TDBusWriter& w) { w.String(Slice(text, start, end)); });
-    } else if (member == "GetCharacterAtOffset") {
-        const int at = args.Int32().value_or(-1);
-        const int32_t ch = at >= 0 && at < length ? static_cast<int32_t>(text[static_cast<size_t>(at)]) : 0;
-        Reply(call, [&](TDBusWriter& w) { w.Int32(ch); });
-    } else if (member == "GetStringAtOffset" || member == "GetTextAtOffset") {
-        // A single line: every unit but a character is the whole text.
-        const int at = std::clamp(args.Int32().value_or(0), 0, length);
-        const uint32_t unit = args.UInt32().value_or(0);
-        const bool character = unit == 0 && member == "GetStringAtOffset";
-        const int start = character ? std::min(at, length) : 0;
-        const int end = character ? std::min(at + 1, length) : length;
-        Reply(call, [&](TDBusWriter& w) { w.String(Slice(text, start, end)).Int32(start).Int32(end); });
-    } else if (member == "GetNSelections") {
-        Reply(call, [&](TDBusWriter& w) { w.Int32(0); });
-    } else {
-        return false;
-    }
     return true;
 }
 
@@ -501,7 +492,8 @@ bool TAtSpiAdapter::WriteProperty(
         return variant("i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(node.Actions.size())); });
     } else if (iface == kText) {
         if (name == "CharacterCount")
-            return variant("i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(TextOf(node).size())); });
+            return variant(
+                "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(FromUtf8(*node.Text).size())); });
         if (name == "CaretOffset")
             return variant("i", [&](TDBusWriter& v) { v.Int32(node.Caret); });
     } else if (iface == kTable) {
@@ -578,6 +570,36 @@ bool TAtSpiAdapter::AnswerProperties(DBusMessage* call, uint32_t id, const std::
     return false;
 }
 
+// A window that became active says so, and then which of its controls has the focus, as a
+// reader announces the window and that control on arrival.
+void TAtSpiAdapter::Activated(uint32_t window)
+{
+    const TDBusLibrary& dbus = m_bus->Library();
+    const TAccessibleNode* node = m_snapshot.Node(window);
+    if (!node)
+        return;
+    const auto send = [&](uint32_t id, const char* iface, const char* member, const char* detail, int on,
+                          const char* signature, const std::function<void(TDBusWriter&)>& data) {
+        DBusMessage* message = dbus.dbus_message_new_signal(PathOf(id).c_str(), iface, member);
+        if (!message)
+            return;
+        TDBusWriter w(dbus, message);
+        w.String(detail).Int32(on).Int32(0).Container(DBUS_TYPE_VARIANT, signature, data);
+        w.Container(DBUS_TYPE_ARRAY, "{sv}", [](TDBusWriter&) {});
+        m_bus->Send(message);
+    };
+    send(window, "org.a11y.atspi.Event.Window", "Activate", "", 0, "s",
+        [&](TDBusWriter& v) { v.String(node->Name); });
+    uint32_t focused = m_snapshot.Focused();
+    uint32_t up = focused;
+    while (up != TAccessibleSnapshot::kNone && m_snapshot.Parent(up) != TAccessibleSnapshot::kRoot)
+        up = m_snapshot.Parent(up);
+    if (focused == TAccessibleSnapshot::kNone || up != window)
+        return;
+    send(focused, kEventObject, "StateChanged", "focused", 1, "i", [](TDBusWriter& v) { v.Int32(0); });
+    send(focused, "org.a11y.atspi.Event.Focus", "Focus", "", 0, "i", [](TDBusWriter& v) { v.Int32(0); });
+}
+
 void TAtSpiAdapter::Emit(const TAccessibleChange& change)
 {
     using K = TAccessibleChange::TKind;
@@ -604,6 +626,13 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
             0, "i", none);
         if (change.State == TAccessibleState::Enabled)
             signal(kEventObject, "StateChanged", "sensitive", change.On, 0, "i", none);
+        if (change.State == TAccessibleState::Active && node->Role == TAccessibleRole::Window) {
+            if (change.On)
+                Activated(change.Id);
+            else
+                signal("org.a11y.atspi.Event.Window", "Deactivate", "", 0, 0, "s",
+                    [&](TDBusWriter& v) { v.String(node->Name); });
+        }
         break;
     case K::Bounds: {
         const TRect r = node->Extents;
@@ -629,16 +658,26 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
         break;
     }
     case K::Text: {
-        // The whole text is reported replaced: a single line is short, and this is always right.
-        const std::string text = node->Text.value_or("");
-        signal(kEventObject, "TextChanged", "delete", 0, change.Index, "s",
-            [](TDBusWriter& v) { v.String(""); });
-        signal(kEventObject, "TextChanged", "insert", 0, static_cast<int>(Utf8Length(text)), "s",
-            [&](TDBusWriter& v) { v.String(text); });
+        const auto told = [&](const char* detail, const std::string& part) {
+            if (!part.empty())
+                signal(kEventObject, "TextChanged", detail, change.Index, static_cast<int>(Utf8Length(part)),
+                    "s", [&](TDBusWriter& v) { v.String(part); });
+        };
+        told("delete", change.Removed);
+        told("insert", change.Inserted);
         break;
     }
+    case K::Caret:
+        signal(kEventObject, "TextCaretMoved", "", change.Index, 0, "i", none);
+        break;
+    case K::Selection:
+        signal(kEventObject, "TextSelectionChanged", "", 0, 0, "i", none);
+        break;
     case K::Focus:
         signal("org.a11y.atspi.Event.Focus", "Focus", "", 0, 0, "i", none);
+        break;
+    case K::VisibleData:
+        signal(kEventObject, "VisibleDataChanged", "", 0, 0, "i", none);
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vorn/toolkit/access/AccessibleSnapshot.h>
 #include <vorn/toolkit/atspi/DBusConnection.h>
+#include <vorn/toolkit/backend/Backend.h>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ public:
 
     /// Takes a new snapshot of the tree and sends an event for each change.
     void Refresh();
+    /// Tells the desktop's registry of a key before the program acts on it, and waits briefly for
+    /// the answer: true when a listener (a screen reader's command) consumed the key.
+    bool NotifyKey(const TBackendEvent& key);
     /// Runs after an action a client invoked, before the tree is taken again.
     std::function<void()> AfterAction;
     TDBusConnection& Bus() { return *m_bus; }
@@ -37,6 +41,9 @@ private:
     bool AnswerComponent(DBusMessage* call, uint32_t id, const std::string& member);
     bool AnswerAction(DBusMessage* call, uint32_t id, const std::string& member);
     bool AnswerText(DBusMessage* call, uint32_t id, const std::string& member);
+    bool AnswerEditableText(DBusMessage* call, uint32_t id, const std::string& member);
+    /// After a client changed something: the program's own follow-up, then the events.
+    void Acted(bool done);
     bool AnswerTable(DBusMessage* call, uint32_t id, const std::string& member);
     bool AnswerApplication(DBusMessage* call, uint32_t id, const std::string& member);
     bool AnswerProperties(DBusMessage* call, uint32_t id, const std::string& member);
@@ -51,6 +58,7 @@ private:
     /// The extents of a node in the given AT-SPI coordinate type (screen, window, parent).
     TRect ExtentsIn(uint32_t id, uint32_t coordType) const;
     void Emit(const TAccessibleChange& change);
+    void Activated(uint32_t window);
 
     std::unique_ptr<TDBusConnection> m_bus;
     TTreeSource m_source;

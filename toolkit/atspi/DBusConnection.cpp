@@ -2,6 +2,10 @@
 
 #include <vorn/toolkit/backend/Backend.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <utility>
 
 namespace vorn {
@@ -62,14 +66,34 @@ TDBusConnection::TDBusConnection(const TDBusLibrary& dbus, DBusConnection* conne
         m_uniqueName = name;
     dbus.dbus_connection_add_filter(connection, &TDBusConnection::Filter, this, nullptr);
     int fd = -1;
-    if (dbus.dbus_connection_get_unix_fd(connection, &fd) && backend.WatchDescriptor(fd, [this] { Ready(); }))
-        m_fd = fd;
+    if (!dbus.dbus_connection_get_unix_fd(connection, &fd)
+        || !backend.WatchDescriptor(fd, [this] { Ready(); }))
+        return;
+    m_fd = fd;
+    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wake >= 0 && !backend.WatchDescriptor(m_wake, [this] {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_wake, &count, sizeof count);
+            Ready();
+        })) {
+        close(std::exchange(m_wake, -1));
+    }
+    if (m_wake < 0) {
+        backend.UnwatchDescriptor(std::exchange(m_fd, -1));
+        return;
+    }
 }
 
 TDBusConnection::~TDBusConnection()
 {
+    if (m_watchingWrites)
+        m_backend.UnwatchWritable(m_fd);
     if (m_fd >= 0)
         m_backend.UnwatchDescriptor(m_fd);
+    if (m_wake >= 0) {
+        m_backend.UnwatchDescriptor(m_wake);
+        close(m_wake);
+    }
     m_dbus.dbus_connection_close(m_connection);
     m_dbus.dbus_connection_unref(m_connection);
 }
@@ -79,14 +103,18 @@ bool TDBusConnection::Connected() const
     return m_dbus.dbus_connection_get_is_connected(m_connection);
 }
 
-void TDBusConnection::Send(DBusMessage* message)
+bool TDBusConnection::Send(DBusMessage* message)
 {
     if (!message)
-        return;
-    m_dbus.dbus_connection_send(m_connection, message, nullptr);
+        return false;
+    const bool room = m_dbus.dbus_connection_get_outgoing_size(m_connection) < kMaxOutgoingBytes;
+    if (room)
+        m_dbus.dbus_connection_send(m_connection, message, nullptr);
+    else
+        ++m_dropped;
     m_dbus.dbus_message_unref(message);
-    // Written at once: the socket is only watched for reading.
-    m_dbus.dbus_connection_flush(m_connection);
+    Write();
+    return room;
 }
 
 void TDBusConnection::Call(DBusMessage* message, TReplyHandler onReply)
@@ -94,21 +122,87 @@ void TDBusConnection::Call(DBusMessage* message, TReplyHandler onReply)
     if (!message)
         return;
     DBusPendingCall* pending = nullptr;
-    if (m_dbus.dbus_connection_send_with_reply(m_connection, message, &pending, DBUS_TIMEOUT_USE_DEFAULT)
+    if (m_dbus.dbus_connection_get_outgoing_size(m_connection) >= kMaxOutgoingBytes) {
+        ++m_dropped;
+        // Told as a failed call, from the loop as any answer is.
+    } else if (m_dbus.dbus_connection_send_with_reply(
+                   m_connection, message, &pending, DBUS_TIMEOUT_USE_DEFAULT)
         && pending) {
         m_dbus.dbus_pending_call_set_notify(
             pending, &ReplyArrived, new TPendingReply { &m_dbus, std::move(onReply) }, &FreePendingReply);
         m_dbus.dbus_pending_call_unref(pending);
     }
     m_dbus.dbus_message_unref(message);
-    m_dbus.dbus_connection_flush(m_connection);
+    Write();
+}
+
+DBusMessage* TDBusConnection::CallAndWait(DBusMessage* message, int timeoutMs)
+{
+    if (!message)
+        return nullptr;
+    DBusPendingCall* pending = nullptr;
+    const bool sent = m_dbus.dbus_connection_get_outgoing_size(m_connection) < kMaxOutgoingBytes
+        && m_dbus.dbus_connection_send_with_reply(m_connection, message, &pending, timeoutMs) && pending;
+    if (!sent)
+        ++m_dropped;
+    m_dbus.dbus_message_unref(message);
+    if (!pending)
+        return nullptr;
+    // Whoever answers may ask us something first (a screen reader looks at the focus before it
+    // decides on a key): calls to us are served while waiting, as the loop would serve them.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!m_dbus.dbus_pending_call_get_completed(pending)) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                  .count();
+        if (left <= 0 || !m_dbus.dbus_connection_read_write_dispatch(m_connection, static_cast<int>(left)))
+            break;
+    }
+    DBusMessage* reply = nullptr;
+    if (m_dbus.dbus_pending_call_get_completed(pending)) {
+        reply = m_dbus.dbus_pending_call_steal_reply(pending);
+        if (reply && m_dbus.dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
+            m_dbus.dbus_message_unref(reply);
+            reply = nullptr;
+        }
+    } else {
+        m_dbus.dbus_pending_call_cancel(pending);
+    }
+    m_dbus.dbus_pending_call_unref(pending);
+    WakeAgain();
+    Write();
+    return reply;
 }
 
 void TDBusConnection::AddMatch(const std::string& rule)
 {
     // Without an error argument the call does not wait for the bus's answer.
     m_dbus.dbus_bus_add_match(m_connection, rule.c_str(), nullptr);
-    m_dbus.dbus_connection_flush(m_connection);
+    Write();
+}
+
+void TDBusConnection::Write()
+{
+    if (m_fd < 0)
+        return;
+    // A zero timeout reads and writes what the socket has and takes, and never waits.
+    m_dbus.dbus_connection_read_write(m_connection, 0);
+    WakeAgain();
+    const bool more = m_dbus.dbus_connection_has_messages_to_send(m_connection) && Connected();
+    if (more && !m_watchingWrites)
+        m_watchingWrites = m_backend.WatchWritable(m_fd, [this] { Write(); });
+    else if (!more && m_watchingWrites) {
+        m_backend.UnwatchWritable(m_fd);
+        m_watchingWrites = false;
+    }
+}
+
+void TDBusConnection::WakeAgain()
+{
+    if (m_wake < 0 || m_dbus.dbus_connection_get_dispatch_status(m_connection) != DBUS_DISPATCH_DATA_REMAINS)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = write(m_wake, &one, sizeof one);
 }
 
 bool TDBusConnection::Serve(const std::string& path, TMessageHandler handler)
@@ -119,16 +213,24 @@ bool TDBusConnection::Serve(const std::string& path, TMessageHandler handler)
     return m_dbus.dbus_connection_try_register_fallback(m_connection, path.c_str(), &kTable, this, nullptr);
 }
 
-// Reads what arrived, hands every complete message to its handler and writes the answers.
+// Reads what arrived, hands a turn's share of the complete messages to their handlers and writes
+// the answers; what is left wakes the loop again after the window's input was seen.
 void TDBusConnection::Ready()
 {
+    if (m_fd < 0)
+        return;
     const bool open = m_dbus.dbus_connection_read_write(m_connection, 0);
-    while (m_dbus.dbus_connection_dispatch(m_connection) == DBUS_DISPATCH_DATA_REMAINS) { }
-    m_dbus.dbus_connection_flush(m_connection);
+    for (int i = 0; i < kMessagesPerTurn; ++i)
+        if (m_dbus.dbus_connection_dispatch(m_connection) != DBUS_DISPATCH_DATA_REMAINS)
+            break;
+    Write();
     if ((open && Connected()) || m_disconnectReported)
         return;
     // A closed socket stays readable: stop watching it, or the loop would spin.
     m_disconnectReported = true;
+    if (m_watchingWrites)
+        m_backend.UnwatchWritable(m_fd);
+    m_watchingWrites = false;
     m_backend.UnwatchDescriptor(std::exchange(m_fd, -1));
     if (auto lost = OnDisconnect)
         lost(); // last: the owner may free this connection

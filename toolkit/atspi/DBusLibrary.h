@@ -21,6 +21,10 @@ struct TDBusLibrary {
     X(dbus_connection_read_write)                                                                            \
     X(dbus_connection_dispatch)                                                                              \
     X(dbus_connection_flush)                                                                                 \
+    X(dbus_connection_get_outgoing_size)                                                                     \
+    X(dbus_connection_has_messages_to_send)                                                                  \
+    X(dbus_connection_get_dispatch_status)                                                                   \
+    X(dbus_connection_read_write_dispatch)                                                                   \
     X(dbus_connection_send)                                                                                  \
     X(dbus_connection_send_with_reply)                                                                       \
     X(dbus_connection_add_filter)                                                                            \
@@ -31,6 +35,8 @@ struct TDBusLibrary {
     X(dbus_pending_call_set_notify)                                                                          \
     X(dbus_pending_call_steal_reply)                                                                         \
     X(dbus_pending_call_unref)                                                                               \
+    X(dbus_pending_call_get_completed)                                                                       \
+    X(dbus_pending_call_cancel)                                                                              \
     X(dbus_message_new_method_call)                                                                          \
     X(dbus_message_new_method_return)                                                                        \
     X(dbus_message_new_error)                                                                                \
@@ -40,6 +46,7 @@ struct TDBusLibrary {
     X(dbus_message_get_path)                                                                                 \
     X(dbus_message_get_interface)                                                                            \
     X(dbus_message_get_member)                                                                               \
+    X(dbus_message_get_sender)                                                                               \
     X(dbus_message_get_no_reply)                                                                             \
     X(dbus_message_set_auto_start)                                                                           \
     X(dbus_message_is_signal)                                                                                \

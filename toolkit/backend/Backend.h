@@ -100,6 +100,14 @@ struct TBackendEvent {
     std::u32string Text;
     int Width = 0;
     int Height = 0;
+    /// KeyDown, KeyUp and the Text a key typed: the key as the window system names it, for
+    /// assistive technology, which hears every key first (a backend that cannot tell leaves
+    /// KeySym 0). A key the layer has no TKey for comes as KeyDown/KeyUp of TKey::Unknown.
+    uint32_t KeySym = 0; ///< X keysym
+    uint32_t KeyCode = 0; ///< the hardware key
+    uint32_t KeyState = 0; ///< the window system's modifier mask as the key went
+    uint32_t KeyTime = 0; ///< the window system's time of the key, in milliseconds
+    std::string KeyString; ///< the character it types, else its keysym's name
 };
 
 /// What the component layer needs from a window system: windows with a 32-bit framebuffer each
@@ -177,6 +185,11 @@ public:
     virtual bool WatchDescriptor(int /*fd*/, std::function<void()> /*ready*/) { return false; }
     /// Stops watching `fd`; one not watched is ignored.
     virtual void UnwatchDescriptor(int /*fd*/) { }
+    /// As WatchDescriptor, for `fd` becoming writable: a writer that must not block the loop
+    /// waits so for room. Independent of the watch for reading; false when not supported.
+    virtual bool WatchWritable(int /*fd*/, std::function<void()> /*ready*/) { return false; }
+    /// Stops watching `fd` for room to write; one not watched is ignored.
+    virtual void UnwatchWritable(int /*fd*/) { }
     /// The size of the primary screen in pixels.
     virtual TSize ScreenSize() = 0;
     /// Where the primary screen lies on the desktop, in pixels: a centred window goes there. On a

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <string>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Writes one line, "program: line", to stderr. A closed or broken stderr loses the line and
@@ -9,3 +12,4 @@ namespace vorn {
 void Diagnose(const std::string& line);
 
 } // namespace vorn
+VORN_EXPORTS_END

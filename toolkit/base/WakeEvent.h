@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// A kernel object that any thread sets and the event loop waits on through the backend's
@@ -24,3 +27,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -530,14 +530,82 @@ void TEdit::Blink()
     InvalidateRect(CaretRect());
 }
 
+// Where the code point at `offset` is drawn, scrolled as the field is now.
+TRect TEdit::CharacterBox(int offset) const
+{
+    const size_t at = std::min(static_cast<size_t>(std::max(0, offset)), m_text.Length());
+    const TFontFace& face = Face();
+    int64_t x = TextLeft();
+    for (size_t i = m_first; i < at; ++i)
+        x += face.Advance(m_text.At(i));
+    for (size_t i = at; i < m_first; ++i)
+        x -= face.Advance(m_text.At(i));
+    const int width = at < m_text.Length() ? face.Advance(m_text.At(at)) : 0;
+    return TRect::FromSize(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2)), TextTop(),
+        width, face.LineHeight());
+}
+
+// Assistive technology edits by the same rules as the keyboard: one line, nothing while disabled.
+bool TEdit::ReplaceRange(int start, int end, std::u32string_view with)
+{
+    if (!Enabled())
+        return false;
+    m_text.Select(static_cast<size_t>(std::max(0, start)), static_cast<size_t>(std::max(0, end)));
+    Edited(m_text.ReplaceSelection(TEditText::PasteLine(with)));
+    return true;
+}
+
 void TEdit::DescribeAccessible(TAccessibleNode& node)
 {
     TWinControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Entry;
     node.Text = Text();
     node.Caret = static_cast<int>(m_text.Caret());
+    node.SelectionStart = static_cast<int>(m_text.SelStart());
+    node.SelectionEnd = static_cast<int>(m_text.SelEnd());
     node.Set(TAccessibleState::Editable);
     node.Set(TAccessibleState::SingleLine);
+    node.CharacterBox = [this](int offset) { return CharacterBox(offset); };
+    node.OffsetAt = [this](int x, int y) {
+        if (y < 0 || y >= Height() || x < 0 || x >= Width())
+            return -1;
+        const size_t at = CharAtX(x - TextLeft());
+        return at < m_text.Length() ? static_cast<int>(at) : -1;
+    };
+    node.Select = [this](int start, int end) {
+        m_text.Select(static_cast<size_t>(std::max(0, start)), static_cast<size_t>(std::max(0, end)));
+        SelectionMoved();
+        return true;
+    };
+    TAccessibleNode::TEditing editing;
+    editing.SetContents = [this](const std::string& text) {
+        return ReplaceRange(0, static_cast<int>(m_text.Length()), FromUtf8(text));
+    };
+    editing.Insert = [this](int at, const std::string& text) { return ReplaceRange(at, at, FromUtf8(text)); };
+    editing.Delete = [this](int start, int end) { return ReplaceRange(start, end, {}); };
+    editing.Copy = [this](int start, int end) {
+        const size_t length = m_text.Length();
+        const size_t first = std::min(static_cast<size_t>(std::max(0, start)), length);
+        const size_t last = std::clamp(static_cast<size_t>(std::max(0, end)), first, length);
+        if (WindowHost* host = Host(); host && last > first)
+            host->SetClipboardText(ToUtf8(std::u32string_view(m_text.Text()).substr(first, last - first)));
+        return true;
+    };
+    editing.Cut = [this](int start, int end) {
+        if (!Enabled())
+            return false;
+        m_text.Select(static_cast<size_t>(std::max(0, start)), static_cast<size_t>(std::max(0, end)));
+        CutToClipboard();
+        return true;
+    };
+    editing.Paste = [this](int at) {
+        if (!Enabled())
+            return false;
+        SetSelStart(at);
+        PasteFromClipboard();
+        return true;
+    };
+    node.Editing = std::move(editing);
 }
 
 } // namespace vorn

@@ -82,6 +82,8 @@ private:
     size_t IndexAtX(int x) const;
     size_t CharAtX(int x) const;
     TRect CaretRect() const;
+    TRect CharacterBox(int offset) const;
+    bool ReplaceRange(int start, int end, std::u32string_view with);
     void ScrollToCaret();
     /// After the caret or the selection moved: scroll, show the caret, repaint.
     void SelectionMoved();

@@ -110,8 +110,9 @@ void TWinControl::Paint()
 
 void TWinControl::PaintArea(const TSurface& surface, const TRect& area)
 {
-    const TRect mine
-        = area.Intersect(Parent() ? WindowRect() : TRect { 0, 0, surface.Width, surface.Height });
+    const TRect mine = area.Intersect(Parent()
+            ? WindowRect()
+            : TDeviceScale(std::max(1.0, surface.Scale)).Covering({ 0, 0, surface.Width, surface.Height }));
     if (mine.IsEmpty())
         return;
     m_canvas.Bind(surface, WindowOrigin(), mine);

@@ -116,16 +116,21 @@ void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> 
         CopyRows(x0, y0, x1, y1, row.data() + (x0 - lx));
         return;
     }
-    // The row at device scale once, each entry over its logical pixel's device pixels (those the
-    // clip keeps), then copied to every device row as at scale 1.
+    // The row at device scale once, each run of equal entries over its logical pixels' device
+    // pixels (those the clip keeps), then copied to every device row as at scale 1.
     static thread_local std::vector<uint32_t> wide;
     wide.resize(static_cast<size_t>(x1 - x0));
+    const auto n = static_cast<int64_t>(row.size());
     int64_t k = m_scale.Logical(x0) - lx, to = x0;
     while (to < x1) {
-        const int64_t end = std::min(m_scale.Edge(lx + k + 1), x1);
-        std::fill(wide.data() + (to - x0), wide.data() + (end - x0), row[static_cast<size_t>(k)]);
+        const uint32_t pixel = row[static_cast<size_t>(k)];
+        int64_t next = k + 1;
+        while (next < n && row[static_cast<size_t>(next)] == pixel)
+            ++next;
+        const int64_t end = std::min(m_scale.Edge(lx + next), x1);
+        FillSpan(wide.data() + (to - x0), static_cast<size_t>(end - to), pixel);
         to = end;
-        ++k;
+        k = next;
     }
     CopyRows(x0, y0, x1, y1, wide.data());
 }

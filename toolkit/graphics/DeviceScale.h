@@ -23,6 +23,7 @@ public:
     explicit TDeviceScale(double scale)
         : m_scale(scale)
         , m_one(scale == 1.0)
+        , m_whole(scale == std::floor(scale) && scale <= 64 ? static_cast<int>(scale) : 0)
         , m_lineWidth(std::max(1, static_cast<int>(std::floor(scale + 0.5))))
     { }
 
@@ -30,17 +31,21 @@ public:
     bool IsOne() const { return m_one; }
     /// max(1, round(scale)): the device width of a line one logical pixel wide.
     int LineWidth() const { return m_lineWidth; }
+    /// The scale when it is a whole number (each logical pixel k x k device pixels), else 0.
+    int Whole() const { return m_whole; }
 
     /// The device edge of logical edge v.
     int64_t Edge(int64_t v) const
     {
-        return m_one ? v : static_cast<int64_t>(std::floor(static_cast<double>(v) * m_scale + 0.5));
+        if (m_whole)
+            return v * m_whole;
+        return static_cast<int64_t>(std::floor(static_cast<double>(v) * m_scale + 0.5));
     }
     /// The logical pixel whose device pixels hold device pixel p: the l with Edge(l) <= p < Edge(l + 1).
     int64_t Logical(int64_t p) const
     {
-        if (m_one)
-            return p;
+        if (m_whole) // rounded down, negative places too
+            return (p >= 0 ? p : p - (m_whole - 1)) / m_whole;
         auto l = static_cast<int64_t>(std::floor((static_cast<double>(p) + 0.5) / m_scale));
         while (Edge(l) > p) // the division's rounding, put right by the forward rule itself
             --l;
@@ -75,6 +80,7 @@ private:
 
     double m_scale = 1.0;
     bool m_one = true;
+    int m_whole = 1;
     int m_lineWidth = 1;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One rendered glyph: its coverage box relative to the pen on the baseline, and the advance.
@@ -52,3 +55,4 @@ inline int FallbackAdvance(int em)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END

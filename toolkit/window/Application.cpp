@@ -116,9 +116,15 @@ void TApplication::CloseMainForm()
 
 void TApplication::ProcessMessages()
 {
+    // A descriptor that is always ready (a busy bus) is served twice at most per round, so that
+    // timers and painting come round as often as input does.
     TBackendEvent event;
-    while (m_backend.WaitEvent(event, 0))
+    int wakeups = 0;
+    while (m_backend.WaitEvent(event, 0)) {
         Dispatch(event);
+        if (event.Kind == TEventKind::Wakeup && ++wakeups == 2)
+            break;
+    }
     RunPosted();
     FireDueTimers();
     PaintAll();
@@ -131,6 +137,8 @@ void TApplication::Dispatch(const TBackendEvent& event)
     if (event.Kind == TEventKind::Wakeup)
         return; // the backend woke the loop for a watched descriptor and has already served it
     m_roundBusy = true;
+    if (!KeyHeard(event))
+        return;
     const int window = event.Window;
     try {
         if (TForm* form = FormOfWindow(window))
@@ -143,6 +151,29 @@ void TApplication::Dispatch(const TBackendEvent& event)
     // The handler may have freed the form: look it up again.
     if (TForm* form = FormOfWindow(window))
         form->FlushImmediateDrawing();
+}
+
+bool TApplication::KeyHeard(const TBackendEvent& event)
+{
+    if (event.Kind == TEventKind::Text)
+        return !(
+            event.KeySym != 0 && event.KeyCode == m_consumedKeyCode && event.KeyTime == m_consumedKeyTime);
+    if (event.Kind != TEventKind::KeyDown && event.Kind != TEventKind::KeyUp)
+        return true;
+    bool consumed = false;
+    if (event.KeySym != 0 && KeyListener) {
+        try {
+            consumed = KeyListener(event);
+        } catch (const std::exception& e) {
+            if (OnException)
+                OnException(e);
+        }
+    }
+    if (consumed && event.Kind == TEventKind::KeyDown) {
+        m_consumedKeyCode = event.KeyCode;
+        m_consumedKeyTime = event.KeyTime;
+    }
+    return !consumed && event.Key != TKey::Unknown;
 }
 
 void TApplication::PaintAll()

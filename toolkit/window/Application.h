@@ -74,9 +74,9 @@ public:
     /// Shows the main form and dispatches events until it closes. Idle, it waits without using the CPU.
     /// Meanwhile a hang-up, interrupt or terminate signal closes the main form as its close box does.
     void Run();
-    /// Dispatches every pending event, runs what was posted, fires due timers and paints, without
-    /// waiting. A host with a loop of its own calls it from there instead of Run (after showing its
-    /// main form), until Terminated().
+    /// Dispatches every pending event (watched descriptors served twice at most), runs what was
+    /// posted, fires due timers and paints, without waiting. A host with a loop of its own calls it
+    /// from there instead of Run (after showing its main form), until Terminated().
     void ProcessMessages();
     /// The one call any thread may make: runs `call` on the UI thread, from the loop, soon (posts
     /// run in the order they came, and the loop is woken if it waits). The loop paints what it
@@ -131,6 +131,10 @@ public:
     /// How many timers run; an idle program needs none.
     int TimerCount() const { return static_cast<int>(m_timers.size()); }
 
+    /// Hears every key press and release the backend names (KeySym not 0) before the program acts
+    /// on it, as assistive technology must; true consumes the key and the text its press types.
+    std::function<bool(const TBackendEvent&)> KeyListener;
+
     /// Called for an exception that escaped an event handler or a paint; the loop goes on either
     /// way, and without a handler the exception is dropped.
     std::function<void(const std::exception&)> OnException;
@@ -157,6 +161,9 @@ private:
         std::function<void()> Tick;
     };
     void Dispatch(const TBackendEvent& event);
+    /// False for a key event the program must not act on: the key listener took it, or no control
+    /// knows the key.
+    bool KeyHeard(const TBackendEvent& event);
     // As the window manager's close request does: the main form decides, then the loop ends.
     void CloseMainForm();
     void PaintAll();
@@ -179,6 +186,7 @@ private:
     std::string m_appClass;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
+    uint32_t m_consumedKeyCode = 0, m_consumedKeyTime = 0; // the press KeyListener took last
 };
 
 /// The one application object of the process, set while a TApplication exists.

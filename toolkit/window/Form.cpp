@@ -2,6 +2,7 @@
 
 #include <vorn/toolkit/access/AccessibleNode.h>
 #include <vorn/toolkit/window/Application.h>
+#include <vorn/toolkit/window/WindowIcon.h>
 
 #include <algorithm>
 #include <cassert>
@@ -79,12 +80,28 @@ void TForm::SetIcon(std::vector<uint32_t> pixels, int size)
 
 int TForm::ClientWidth() const
 {
-    return m_window ? m_surface.Width : Width();
+    return m_window ? LogicalLength(m_surface.Width) : Width();
 }
 
 int TForm::ClientHeight() const
 {
-    return m_window ? m_surface.Height : Height();
+    return m_window ? LogicalLength(m_surface.Height) : Height();
+}
+
+int TForm::DeviceLength(int logical) const
+{
+    return static_cast<int>(std::clamp<int64_t>(m_scale.Edge(logical), 0, kMaxCoordinate));
+}
+
+int TForm::LogicalLength(int device) const
+{
+    return device <= 0 ? 0 : static_cast<int>(m_scale.Logical(device - 1) + 1);
+}
+
+void TForm::FetchSurface()
+{
+    m_surface = Backend().Surface(m_window);
+    m_surface.Scale = m_scale.Value();
 }
 
 TSize TForm::ControlExtent() const
@@ -103,26 +120,36 @@ TSize TForm::ControlExtent() const
 void TForm::OpenWindow()
 {
     TBackend& backend = Backend();
+    m_scale = TDeviceScale(std::max(1.0, backend.WindowScale(0)));
+    // The screen is in device pixels, and so is the window's place on it.
     if (m_position == TPosition::poScreenCenter) {
         // On the primary monitor: the desktop of several spans them all, and its middle is a seam.
         const TRect screen = backend.PrimaryScreen();
-        SetBounds(screen.Left + std::max(0, (screen.Width() - Width()) / 2),
-            screen.Top + std::max(0, (screen.Height() - Height()) / 2), Width(), Height());
+        SetBounds(screen.Left + std::max(0, (screen.Width() - DeviceLength(Width())) / 2),
+            screen.Top + std::max(0, (screen.Height() - DeviceLength(Height())) / 2), Width(), Height());
     }
     TWindowParams params;
     params.Title = Caption();
     params.Left = Left();
     params.Top = Top();
-    params.Width = Width();
-    params.Height = Height();
+    params.Width = DeviceLength(Width());
+    params.Height = DeviceLength(Height());
     const bool own = !m_icon.empty();
-    const std::vector<uint32_t>& icon = own ? m_icon : Application->Icon();
-    params.IconPixels = icon.empty() ? nullptr : icon.data();
-    params.IconSize = own ? m_iconSize : Application->IconSize();
+    const TIcon icon = IconForScale(
+        own ? m_icon : Application->Icon(), own ? m_iconSize : Application->IconSize(), m_scale.Value());
+    params.IconPixels = icon.Pixels.empty() ? nullptr : icon.Pixels.data();
+    params.IconSize = icon.Side;
     params.AppName = Application->AppName();
     params.AppClass = Application->AppClass();
     m_window = backend.OpenWindow(params);
-    m_surface = backend.Surface(m_window);
+    // A window system that knows the window's screen only now may give it another scale.
+    m_scale = TDeviceScale(std::max(1.0, backend.WindowScale(m_window)));
+    FetchSurface();
+    const TSize wanted { DeviceLength(Width()), DeviceLength(Height()) };
+    if (wanted != TSize { m_surface.Width, m_surface.Height }) {
+        backend.SetClientSize(m_window, wanted.Width, wanted.Height);
+        FetchSurface();
+    }
 }
 
 void TForm::Show()
@@ -139,9 +166,9 @@ void TForm::Show()
         const TRect frame = backend.FrameExtents(m_window);
         const int frameWidth = frame.Left + frame.Right, frameHeight = frame.Top + frame.Bottom;
         if (frameWidth > 0 || frameHeight > 0) {
-            backend.SetClientSize(
-                m_window, std::max(1, Width() - frameWidth), std::max(1, Height() - frameHeight));
-            m_surface = backend.Surface(m_window);
+            backend.SetClientSize(m_window, std::max(1, DeviceLength(Width()) - frameWidth),
+                std::max(1, DeviceLength(Height()) - frameHeight));
+            FetchSurface();
         }
     }
     TControl::SetVisible(true);
@@ -346,15 +373,17 @@ void TForm::SetPrimaryText(const std::string& text)
 
 void TForm::HandleEvent(const TBackendEvent& event)
 {
+    // A device pixel goes to the logical pixel drawn over it: the inverse of the canvas's rule.
+    const auto x = static_cast<int>(m_scale.Logical(event.X)), y = static_cast<int>(m_scale.Logical(event.Y));
     switch (event.Kind) {
     case TEventKind::MouseDown:
-        m_input.MouseDown(event.Button, event.Shift, event.X, event.Y, event.Clicks);
+        m_input.MouseDown(event.Button, event.Shift, x, y, event.Clicks);
         break;
     case TEventKind::MouseUp:
-        m_input.MouseUp(event.Button, event.Shift, event.X, event.Y);
+        m_input.MouseUp(event.Button, event.Shift, x, y);
         break;
     case TEventKind::MouseMove:
-        m_input.MouseMove(event.Shift, event.X, event.Y);
+        m_input.MouseMove(event.Shift, x, y);
         break;
     case TEventKind::MouseLeave:
         m_input.MouseLeave();
@@ -375,10 +404,10 @@ void TForm::HandleEvent(const TBackendEvent& event)
         Close();
         break;
     case TEventKind::Resize: {
-        m_surface = Backend().Surface(m_window);
+        FetchSurface();
         const TRect frame = Backend().FrameExtents(m_window);
-        TControl::SetBounds(Left(), Top(), m_surface.Width + frame.Left + frame.Right,
-            m_surface.Height + frame.Top + frame.Bottom);
+        TControl::SetBounds(Left(), Top(), LogicalLength(m_surface.Width + frame.Left + frame.Right),
+            LogicalLength(m_surface.Height + frame.Top + frame.Bottom));
         Resized();
         GeometryChanged();
         InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
@@ -395,6 +424,9 @@ void TForm::HandleEvent(const TBackendEvent& event)
     }
     case TEventKind::FrameChanged:
         FitClientToFrame();
+        break;
+    case TEventKind::ScaleChanged:
+        ChangeScale();
         break;
     case TEventKind::FocusGained:
     case TEventKind::FocusLost:
@@ -419,10 +451,32 @@ void TForm::FitClientToFrame()
         return;
     TBackend& backend = Backend();
     const TRect frame = backend.FrameExtents(m_window);
-    const TSize wanted { std::max(1, Width() - frame.Left - frame.Right),
-        std::max(1, Height() - frame.Top - frame.Bottom) };
+    const TSize wanted { std::max(1, DeviceLength(Width()) - frame.Left - frame.Right),
+        std::max(1, DeviceLength(Height()) - frame.Top - frame.Bottom) };
     if (wanted != backend.ClientSize(m_window))
         backend.SetClientSize(m_window, wanted.Width, wanted.Height);
+}
+
+void TForm::ChangeScale()
+{
+    if (!m_window)
+        return;
+    const TDeviceScale scale(std::max(1.0, Backend().WindowScale(m_window)));
+    if (scale == m_scale)
+        return;
+    // The logical client size stays: the window asks for its device pixels at the new scale, and
+    // until they come the picture is drawn at the new scale on what the window has.
+    const TSize client { ClientWidth(), ClientHeight() };
+    m_scale = scale;
+    m_surface.Scale = scale.Value();
+    Backend().SetClientSize(
+        m_window, std::max(1, DeviceLength(client.Width)), std::max(1, DeviceLength(client.Height)));
+    FetchSurface();
+    Resized();
+    GeometryChanged();
+    InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
+    if (OnScaleChange)
+        OnScaleChange(this);
 }
 
 void TForm::Resized()
@@ -471,7 +525,7 @@ void TForm::PaintUpdateRegion()
 TRect TForm::BeginImmediate(const TRect& rect)
 {
     m_scroller.Refresh();
-    const TRect shown = rect.Intersect(ViewRect()).Intersect({ 0, 0, m_surface.Width, m_surface.Height });
+    const TRect shown = rect.Intersect(ViewRect()).Intersect({ 0, 0, ClientWidth(), ClientHeight() });
     if (shown.IsEmpty() || !m_surface.Pixels)
         return {};
     AddPresent(shown);
@@ -485,9 +539,10 @@ void TForm::FlushImmediateDrawing()
     Present();
 }
 
+// The present region is in device pixels, as the backend takes it.
 void TForm::AddPresent(const TRect& r)
 {
-    m_presentRegion.Add(r.Intersect({ 0, 0, m_surface.Width, m_surface.Height }));
+    m_presentRegion.Add(m_scale.Device(r).Intersect({ 0, 0, m_surface.Width, m_surface.Height }));
 }
 
 void TForm::Present()

@@ -21,8 +21,11 @@ enum class TPosition : uint8_t { poDesigned, poScreenCenter };
 
 /// A top-level window. A host derives its own form from it, builds its controls in the constructor
 /// (each owned by the form, with the form as parent) and creates it with TApplication::CreateForm.
-/// The window itself is made on the first Show, at the form's Left, Top, Width and Height in screen
-/// pixels (the outer size, frame included; the caption is the title). The form keeps the update
+/// The window itself is made on the first Show, at the form's Left and Top in screen pixels and its
+/// Width and Height in logical pixels (the outer size, frame included; the caption is the title).
+/// Every size and coordinate of the form and its controls is logical: the window system's scale
+/// (Scale) only says how many device pixels each one spans, and a change of it repaints the
+/// window at the new scale with the same logical size. The form keeps the update
 /// region and paints it when the event queue is empty, routes mouse and keys to its controls
 /// (TInputRouter), scrolls them when they do not fit (TScroller) and is the host its controls ask
 /// for what only a window has (WindowHost).
@@ -44,10 +47,17 @@ public:
     /// The window's icon: size x size pixels 0xAARRGGBB, row after row; read at the first Show.
     void SetIcon(std::vector<uint32_t> pixels, int size);
 
-    /// The client area's width in pixels: the framebuffer's once the window exists, else Width().
+    /// The client area's width in logical pixels: the framebuffer's once the window exists, else Width().
     int ClientWidth() const;
-    /// The client area's height in pixels: the framebuffer's once the window exists, else Height().
+    /// The client area's height in logical pixels: the framebuffer's once the window exists, else Height().
     int ClientHeight() const;
+    /// Device pixels per logical pixel of the window: 1 at 96 DPI, 2 on a screen of twice the
+    /// density, the window system's (or VORN_SCALE's) from the first Show on, 1 before. A host that
+    /// draws in a paint box needs nothing of it (its canvas draws at this scale); it matters to one
+    /// that makes pictures of its own for the screen, which OnScaleChange tells when to remake.
+    double Scale() const { return m_scale.Value(); }
+    /// The rule between the window's logical and device pixels.
+    const TDeviceScale& DeviceScale() const { return m_scale; }
     /// The scroll offset of the client area when the controls reach past it.
     TPoint ScrollPos() const { return m_scroller.Pos(); }
     /// Scrolls, kept inside the controls' extent; a change repaints the window.
@@ -95,6 +105,9 @@ public:
     TNotifyEvent OnDestroy;
     /// Raised at the first Show, once the window is up.
     TNotifyEvent OnShow;
+    /// Raised when the window's scale changed while it is shown (moved to another screen, the
+    /// desktop's setting changed), after the form was marked for repainting at the new scale.
+    TNotifyEvent OnScaleChange;
 
     /// Runs OnCreate; the application calls it once the whole form is built.
     void AfterConstruction();
@@ -177,9 +190,17 @@ private:
     void ResumeTimers();
     void Tick(int id);
     void Present();
+    /// Takes the window's framebuffer anew, with the form's scale.
+    void FetchSurface();
+    /// The window system changed the scale: the same logical size at the new one, repainted.
+    void ChangeScale();
+    /// A logical length in device pixels, and back (the logical pixels that cover `device` pixels).
+    int DeviceLength(int logical) const;
+    int LogicalLength(int device) const;
 
     int m_window = 0;
     TSurface m_surface;
+    TDeviceScale m_scale;
     TPosition m_position = TPosition::poDesigned;
     bool m_keyPreview = false;
     bool m_autoScroll = true;

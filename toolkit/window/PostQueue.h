@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/WakeEvent.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Calls handed over from any thread to the loop's: Post queues one and wakes the loop through
@@ -36,3 +38,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -1,5 +1,6 @@
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf8.h>
 
@@ -14,7 +15,10 @@
 
 namespace vorn {
 
-THeadlessBackend::THeadlessBackend() = default;
+THeadlessBackend::THeadlessBackend(double scale)
+    : m_scale(ClampScale(scale))
+{ }
+
 THeadlessBackend::~THeadlessBackend() = default;
 
 int THeadlessBackend::OpenWindow(const TWindowParams& params)
@@ -25,6 +29,7 @@ int THeadlessBackend::OpenWindow(const TWindowParams& params)
     const int id = m_nextId++;
     Window& w = m_windows[id];
     w.Params = params;
+    w.Scale = m_scale;
     w.Width = params.Width;
     w.Height = params.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
@@ -32,6 +37,17 @@ int THeadlessBackend::OpenWindow(const TWindowParams& params)
         w.Icon.assign(params.IconPixels,
             params.IconPixels + static_cast<size_t>(params.IconSize) * static_cast<size_t>(params.IconSize));
     return id;
+}
+
+double THeadlessBackend::WindowScale(int window)
+{
+    return window == 0 ? m_scale : m_windows.at(window).Scale;
+}
+
+void THeadlessBackend::ChangeScale(int window, double scale)
+{
+    m_windows.at(window).Scale = ClampScale(scale);
+    Queue(TEventKind::ScaleChanged, window, 0, 0, 0);
 }
 
 void THeadlessBackend::DestroyWindow(int window)
@@ -104,21 +120,32 @@ bool THeadlessBackend::WatchDescriptor(int fd, std::function<void()> ready)
     return true;
 }
 
+bool THeadlessBackend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_writable[fd] = std::move(ready);
+    return true;
+}
+
 namespace {
 
-// The watched descriptors that are ready now, without waiting: readable ones, or on Windows
-// signalled handles (a wait of none on an auto-reset event takes its signal).
-std::vector<int> ReadyNow(const std::vector<int>& watched)
+// The watched descriptors that are ready now, without waiting: readable ones (or writable ones,
+// `writable`), or on Windows signalled handles (a wait of none on an auto-reset event takes its
+// signal; nothing there is watched for writing).
+std::vector<int> ReadyNow(const std::vector<int>& watched, bool writable)
 {
     std::vector<int> ready;
 #ifdef _WIN32
-    for (const int handle : watched)
-        if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0) == WAIT_OBJECT_0)
-            ready.push_back(handle);
+    if (!writable)
+        for (const int handle : watched)
+            if (WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)), 0)
+                == WAIT_OBJECT_0)
+                ready.push_back(handle);
 #else
     std::vector<pollfd> fds;
     for (const int fd : watched)
-        fds.push_back({ fd, POLLIN, 0 });
+        fds.push_back({ fd, static_cast<short>(writable ? POLLOUT : POLLIN), 0 });
     if (poll(fds.data(), fds.size(), 0) > 0)
         for (const pollfd& p : fds)
             if (p.revents)
@@ -131,29 +158,29 @@ std::vector<int> ReadyNow(const std::vector<int>& watched)
 
 bool THeadlessBackend::ServeReadyDescriptors()
 {
-    if (m_watched.empty())
+    if (m_watched.empty() && m_writable.empty())
         return false;
-    std::vector<int> watched;
-    for (const auto& entry : m_watched)
-        watched.push_back(entry.first);
     bool served = false;
-    for (const int fd : ReadyNow(watched)) {
-        const auto it = m_watched.find(fd);
-        if (it == m_watched.end())
-            continue;
-        const auto ready = it->second; // a copy: ready may unwatch itself
-        ready();
-        served = true;
+    for (auto* set : { &m_watched, &m_writable }) {
+        std::vector<int> watched;
+        for (const auto& entry : *set)
+            watched.push_back(entry.first);
+        for (const int fd : ReadyNow(watched, set == &m_writable)) {
+            const auto it = set->find(fd);
+            if (it == set->end())
+                continue; // unwatched by an earlier callback
+            const auto ready = it->second; // a copy: ready may unwatch itself
+            ready();
+            served = true;
+        }
     }
     return served;
 }
 
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
 {
-    if (ServeReadyDescriptors()) {
-        event = TBackendEvent {};
-        return true;
-    }
+    // Window events first, as a window system's queue is read before its descriptors are polled:
+    // a busy descriptor cannot keep input waiting.
     while (!m_queue.empty()) {
         event = std::move(m_queue.front());
         m_queue.pop_front();
@@ -171,6 +198,10 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
                 w->Pixels.assign(static_cast<size_t>(w->Width) * static_cast<size_t>(w->Height), 0);
             }
         }
+        return true;
+    }
+    if (ServeReadyDescriptors()) {
+        event = TBackendEvent {};
         return true;
     }
     return false;

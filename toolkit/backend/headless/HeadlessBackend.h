@@ -30,6 +30,7 @@ template <class T> struct TCacheLineAllocator {
 /// event path real input takes and read the framebuffer back. Events come only from what was
 /// injected, so TApplication::Run returns once they are all handled; ProcessMessages handles them
 /// step by step. The screen is 1280 x 1024 and windows have no frame unless a test says otherwise.
+/// Sizes and input are in device pixels; the scale is a parameter (VORN_SCALE does not reach it).
 ///
 /// It also serves a host that owns the window itself (a game or a GL program drawing its own
 /// frame): the host's loop passes its pointer, key and text events to the input calls below,
@@ -50,11 +51,12 @@ public:
         std::vector<std::vector<TRect>> Presented; ///< one entry per Present call
         TCursor Cursor = TCursor::crDefault; ///< the pointer shape last set
         TSize FirstShownSize; ///< the client size when the window was first shown
+        double Scale = 1.0; ///< device pixels per logical pixel
         bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
     };
 
-    /// No windows, an empty queue and clipboard.
-    THeadlessBackend();
+    /// No windows, an empty queue and clipboard; windows open at `scale` (at least 1).
+    explicit THeadlessBackend(double scale = 1.0);
     ~THeadlessBackend() override;
 
     // TBackend (see toolkit/backend/Backend.h); WaitEvent takes only injected events, never waits.
@@ -65,6 +67,7 @@ public:
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;
     TSize ClientSize(int window) override;
+    double WindowScale(int window) override;
     TSurface Surface(int window) override;
     void Present(int window, std::span<const TRect> rects) override;
     bool WaitEvent(TBackendEvent& event, int timeoutMs) override;
@@ -76,9 +79,11 @@ public:
     std::string PrimaryText() override { return WithinLimit(m_primary); }
     void SetPrimaryText(const std::string& text) override { m_primary = text; }
     TSize ScreenSize() override { return m_screen; }
-    /// Watched descriptors are polled, without waiting, whenever the queue is read.
+    /// Watched descriptors are polled, without waiting, whenever the queue is read and empty.
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
     void UnwatchDescriptor(int fd) override { m_watched.erase(fd); }
+    bool WatchWritable(int fd, std::function<void()> ready) override;
+    void UnwatchWritable(int fd) override { m_writable.erase(fd); }
 
     // For tests. Input is queued for the window, in window client coordinates, and arrives when the
     // application next handles events.
@@ -117,6 +122,8 @@ public:
     void WindowFocus(int window, bool focused);
     /// The user resizes the window's client area.
     void Resize(int window, int width, int height);
+    /// The window's scale changes (the desktop's setting, another screen): ScaleChanged is queued.
+    void ChangeScale(int window, double scale);
     /// Queues any event as it is.
     void Post(TBackendEvent event) { m_queue.push_back(std::move(event)); }
 
@@ -150,11 +157,13 @@ private:
     std::map<int, Window> m_windows;
     std::deque<TBackendEvent> m_queue;
     std::map<int, std::function<void()>> m_watched;
+    std::map<int, std::function<void()>> m_writable;
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
     std::optional<TRect> m_primaryScreen;
     TRect m_frame;
+    double m_scale = 1.0;
     int m_nextId = 1;
     int m_capture = 0;
     TShiftState m_buttons = 0;

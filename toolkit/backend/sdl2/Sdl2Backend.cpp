@@ -3,12 +3,14 @@
 #include <vorn/toolkit/backend/sdl2/Sdl2DescriptorWatch.h>
 #include <vorn/toolkit/backend/sdl2/X11ErrorFilter.h>
 #include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,9 +46,30 @@ struct TWindowState {
     int Height = 0;
     // Whether the layer was last told the window has the keyboard focus.
     bool Focused = true;
+    // Device pixels per unit of SDL's window coordinates: its drawable size over its window size,
+    // above 1 where the window system scales (Wayland), 1 on X11.
+    double Pixels = 1.0;
     bool ToldBound = false; // said once that the window is larger than the layer draws
     TRect Frame; // the last frame widths that a screen could hold
 };
+
+double PixelsPerPoint(SDL_Window* window)
+{
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    return w > 0 && pw > 0 ? ClampScale(static_cast<double>(pw) / w) : 1.0;
+}
+
+int ToDevice(double v, double pixels)
+{
+    return static_cast<int>(std::lround(v * pixels));
+}
+
+int ToPoints(int v, double pixels)
+{
+    return std::max(1, static_cast<int>(std::lround(v / pixels)));
+}
 
 std::string SdlError()
 {
@@ -245,13 +268,17 @@ TSdl2Backend::~TSdl2Backend()
 
 int TSdl2Backend::OpenWindow(const TWindowParams& params)
 {
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (params.Resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window
         = SDL_CreateWindow(params.Title.c_str(), params.Left, params.Top, params.Width, params.Height, flags);
     if (!window)
         throw Exception("cannot create the window '" + params.Title + "': " + SdlError());
+    // Made in SDL's coordinates first: where they are not device pixels, the size is put right.
+    const double pixels = PixelsPerPoint(window);
+    if (pixels != 1.0)
+        SDL_SetWindowSize(window, ToPoints(params.Width, pixels), ToPoints(params.Height, pixels));
     if (params.IconPixels && params.IconSize > 0) {
         // SDL copies the pixels, so handing it the caller's buffer is safe.
         SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(params.IconPixels),
@@ -264,6 +291,7 @@ int TSdl2Backend::OpenWindow(const TWindowParams& params)
     const int id = static_cast<int>(SDL_GetWindowID(window));
     TWindowState state;
     state.Window = window;
+    state.Pixels = pixels;
     m_impl->Windows[id] = state;
     return id;
 }
@@ -320,15 +348,23 @@ TRect TSdl2Backend::FrameExtents(int window)
 void TSdl2Backend::SetClientSize(int window, int width, int height)
 {
     if (TWindowState* state = m_impl->Find(window))
-        SDL_SetWindowSize(state->Window, width, height);
+        SDL_SetWindowSize(state->Window, ToPoints(width, state->Pixels), ToPoints(height, state->Pixels));
 }
 
 TSize TSdl2Backend::ClientSize(int window)
 {
     TSize size;
     if (TWindowState* state = m_impl->Find(window))
-        SDL_GetWindowSize(state->Window, &size.Width, &size.Height);
+        SDL_GetWindowSizeInPixels(state->Window, &size.Width, &size.Height);
     return size;
+}
+
+double TSdl2Backend::WindowScale(int window)
+{
+    if (const std::optional<double> scale = ScaleOverride())
+        return *scale;
+    const TWindowState* state = m_impl->Find(window);
+    return state ? state->Pixels : 1.0;
 }
 
 TSurface TSdl2Backend::Surface(int window)
@@ -427,8 +463,8 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.Window = static_cast<int>(e.button.windowID);
         out.Button = *button;
         out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
-        out.X = e.button.x;
-        out.Y = e.button.y;
+        out.X = ToDevice(e.button.x, Find(out.Window)->Pixels);
+        out.Y = ToDevice(e.button.y, Find(out.Window)->Pixels);
         out.Clicks = std::max<int>(e.button.clicks, 1);
         if (!(Buttons & (ssLeft | ssMiddle | ssRight)))
             ReleaseCapture(); // no capture outlives the buttons
@@ -441,8 +477,9 @@ bool TSdl2Backend::TImpl::Translate(const SDL_Event& e, TBackendEvent& out)
         out.Kind = TEventKind::MouseMove;
         out.Window = static_cast<int>(e.motion.windowID);
         out.Shift = static_cast<TShiftState>(ModifierState(SDL_GetModState()) | Buttons);
-        out.X = e.motion.x; // outside the window, even negative, while captured
-        out.Y = e.motion.y;
+        out.X = ToDevice(
+            e.motion.x, Find(out.Window)->Pixels); // outside the window, even negative, while captured
+        out.Y = ToDevice(e.motion.y, Find(out.Window)->Pixels);
         return true;
     case SDL_MOUSEWHEEL: {
         if (!Find(static_cast<int>(e.wheel.windowID)))
@@ -509,7 +546,16 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         out.Kind = TEventKind::Close;
         CloseJustDelivered = true;
         return true;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+        // Another screen may have another density: the form then asks for its new device size.
+        const double pixels = PixelsPerPoint(w->Window);
+        if (pixels != std::exchange(w->Pixels, pixels) && !ScaleOverride()) {
+            out.Kind = TEventKind::ScaleChanged;
+            return true;
+        }
+        if (e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+            return false;
         // SDL believes any configure event, and would make a surface of any size: the size handed
         // on is the server's, bounded, and SDL is set to it before anyone asks for the surface.
         const TSize told { e.data1, e.data2 };
@@ -518,8 +564,8 @@ bool TSdl2Backend::TImpl::TranslateWindowEvent(const SDL_WindowEvent& e, TBacken
         if (size != told)
             SDL_SetWindowSize(w->Window, size.Width, size.Height);
         out.Kind = TEventKind::Resize;
-        out.Width = size.Width;
-        out.Height = size.Height;
+        out.Width = ToDevice(size.Width, pixels);
+        out.Height = ToDevice(size.Height, pixels);
         return true;
     }
     case SDL_WINDOWEVENT_EXPOSED:

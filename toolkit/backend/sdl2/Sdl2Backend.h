@@ -34,6 +34,8 @@ public:
     void SetClientSize(int window, int width, int height) override;
     /// The client size as SDL last knew it.
     TSize ClientSize(int window) override;
+    /// The drawable size over the window size, or VORN_SCALE; mouse and sizes are in drawable pixels.
+    double WindowScale(int window) override;
 
     /// The window's SDL surface, 0x00RRGGBB; fetched again after each Resize.
     TSurface Surface(int window) override;

@@ -4,8 +4,10 @@
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Monitors.h>
+#include <vorn/toolkit/backend/x11/X11Resources.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
+#include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xatom.h>
@@ -15,6 +17,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <chrono>
 #include <deque>
@@ -72,6 +75,7 @@ struct TX11Backend::TImpl {
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
     std::map<Window, unsigned long> Exposures; // the serial of each window's exposure in the queue
     std::map<int, std::function<void()>> Watched;
+    std::map<int, std::function<void()>> WatchedWritable;
     std::map<TCursor, Cursor> Cursors; // made at their first use
     std::map<Window, TCursor> Shown; // the shape each window shows
     bool UseShm = false;
@@ -79,6 +83,9 @@ struct TX11Backend::TImpl {
     TClock::time_point LastPoll; // of every descriptor
     Time LastTime = CurrentTime; // the server time of the latest input, for selections
     std::bitset<256> KeysDown; // by key code, to tell repeats and to release them on focus loss
+    // By key code, what its press gave, so that its release names the key as the press did.
+    std::array<uint32_t, 256> KeySymbols {};
+    std::array<std::string, 256> KeyTyped {};
     Window KeysWindow = 0;
     bool ExplicitGrab = false;
     std::optional<bool> ManagerTellsFrames; // asked once, at the first window shown
@@ -88,6 +95,8 @@ struct TX11Backend::TImpl {
     // handling a press is covered by the server's grab from that press, even when its release
     // has been read already (and is on its way to the layer).
     TShiftState ButtonsDelivered = 0;
+    // Every window's, from Xft.dpi: X has one setting for the whole desktop.
+    double Scale = 1.0;
 
     TImpl()
     {
@@ -100,6 +109,12 @@ struct TX11Backend::TImpl {
             && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
         if (UseShm)
             ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
+        // Xlib read the resources when it connected, so the first scale costs no round trip; a
+        // later xrdb is a PropertyNotify on the root window. VORN_SCALE fixes the scale for good.
+        const char* resources = XResourceManagerString(X.Dpy());
+        Scale = ScaleOfResources(resources ? resources : "");
+        if (!ScaleOverride())
+            XSelectInput(X.Dpy(), X.Root(), PropertyChangeMask);
     }
 
     TX11Window* Find(int window)
@@ -131,6 +146,8 @@ struct TX11Backend::TImpl {
     }
 
     void Handle(XEvent& e);
+    /// The resources changed: every window hears of a new scale.
+    void ResourcesChanged();
     void HandleButton(const XButtonEvent& b, bool down);
     void HandleKey(const XKeyEvent& k, bool down);
     void ReleaseKeys(Window w, unsigned state);
@@ -155,9 +172,14 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     }
     if (Keyboard.Handle(e) || Selections.Handle(e))
         return;
+    if (e.type == PropertyNotify && e.xproperty.window == X.Root()) {
+        if (e.xproperty.atom == XA_RESOURCE_MANAGER)
+            ResourcesChanged();
+        return;
+    }
     if (e.type == ShmCompletionType) {
         if (TX11Window* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable))
-            w->Framebuffer().CompletionSeen();
+            w->Framebuffer().CompletionSeen(e.xany.serial);
         return;
     }
     TX11Window* w = FindX(e.xany.window);
@@ -257,6 +279,16 @@ void TX11Backend::TImpl::Handle(XEvent& e)
     }
 }
 
+void TX11Backend::TImpl::ResourcesChanged()
+{
+    const double scale = ScaleOfResources(ReadResourceManager(X.Dpy(), X.Root()));
+    if (scale == std::exchange(Scale, scale))
+        return;
+    for (const auto& [id, w] : Windows)
+        if (!w->IsLost())
+            Push(Event(TEventKind::ScaleChanged, id));
+}
+
 void TX11Backend::TImpl::HandleClientMessage(const XClientMessageEvent& m, TX11Window& w)
 {
     const TX11Atoms& a = X.Atoms();
@@ -330,28 +362,37 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     LastTime = k.time;
     const unsigned code = k.keycode & 0xFF;
     const TShiftState shift = static_cast<TShiftState>(TX11Keyboard::Modifiers(k.state) | ButtonsOf(k.state));
+    const auto origin = [&](TBackendEvent& e, uint32_t symbol, const std::string& typed) {
+        e.KeySym = symbol;
+        e.KeyCode = code;
+        e.KeyState = k.state;
+        e.KeyTime = static_cast<uint32_t>(k.time);
+        e.KeyString = !typed.empty() ? typed : Keyboard.SymbolName(symbol);
+    };
     if (!down) {
         if (!KeysDown.test(code))
             return;
         KeysDown.reset(code);
-        const TKey key = Keyboard.KeyOf(code, k.state);
-        if (key == TKey::Unknown)
-            return;
         TBackendEvent up = Event(TEventKind::KeyUp, k.window);
-        up.Key = key;
+        up.Key = Keyboard.KeyOf(code, k.state);
         up.Shift = shift;
-        Push(up);
+        origin(up, KeySymbols[code], KeyTyped[code]);
+        if (up.Key != TKey::Unknown || up.KeySym != 0)
+            Push(up);
         return;
     }
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
     const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
-    if (press.Key != TKey::Unknown) {
+    KeySymbols[code] = press.Symbol;
+    KeyTyped[code] = press.Typed;
+    if (press.Key != TKey::Unknown || press.Symbol != 0) {
         TBackendEvent e = Event(TEventKind::KeyDown, k.window);
         e.Key = press.Key;
         e.Shift = shift;
         e.Repeat = repeat;
+        origin(e, press.Symbol, press.Typed);
         Push(e);
     }
     // The Space key stands for its character itself (the layer types it from the key), as long as
@@ -361,6 +402,7 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
         text.erase(0, 1);
     if (!text.empty()) {
         TBackendEvent t = Event(TEventKind::Text, k.window);
+        origin(t, press.Symbol, press.Typed);
         t.Text = std::move(text);
         Push(t);
     }
@@ -405,19 +447,22 @@ int TX11Backend::TImpl::Poll(int timeoutMs, bool everything)
     if (everything) {
         for (const auto& [fd, ready] : Watched)
             fds.push_back({ fd, POLLIN, 0 });
+        for (const auto& [fd, ready] : WatchedWritable)
+            fds.push_back({ fd, POLLOUT, 0 });
     }
     const int n = poll(fds.data(), fds.size(), timeoutMs);
     if (everything)
         LastPoll = TClock::now();
     if (n <= 0 || !everything)
         return n;
-    std::vector<int> ready;
+    std::vector<pollfd> ready;
     for (size_t i = 1; i < fds.size(); ++i)
         if (fds[i].revents)
-            ready.push_back(fds[i].fd);
-    for (const int fd : ready) {
-        const auto it = Watched.find(fd);
-        if (it == Watched.end())
+            ready.push_back(fds[i]);
+    for (const pollfd& p : ready) {
+        auto& watched = p.events == POLLOUT ? WatchedWritable : Watched;
+        const auto it = watched.find(p.fd);
+        if (it == watched.end())
             continue; // unwatched by an earlier callback
         const std::function<void()> call = it->second; // a copy: the callback may unwatch itself
         call();
@@ -450,7 +495,7 @@ void TX11Backend::TImpl::SettlePresents()
         if (left <= 0) {
             XSync(X.Dpy(), False); // handled in order: every put before it is done
             for (const auto& [id, w] : Windows)
-                w->Framebuffer().CompletionSeen();
+                w->Framebuffer().CompletionSeen(LastKnownRequestProcessed(X.Dpy()));
             break;
         }
         PumpOnce(static_cast<int>(left));
@@ -558,6 +603,11 @@ void TX11Backend::SetClientSize(int window, int width, int height)
 {
     if (TX11Window* w = m_impl->Find(window))
         w->RequestSize(width, height);
+}
+
+double TX11Backend::WindowScale(int /*window*/)
+{
+    return m_impl->Scale;
 }
 
 TSize TX11Backend::ClientSize(int window)
@@ -718,6 +768,19 @@ bool TX11Backend::WatchDescriptor(int fd, std::function<void()> ready)
 void TX11Backend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+bool TX11Backend::WatchWritable(int fd, std::function<void()> ready)
+{
+    if (fd < 0 || !ready)
+        return false;
+    m_impl->WatchedWritable[fd] = std::move(ready);
+    return true;
+}
+
+void TX11Backend::UnwatchWritable(int fd)
+{
+    m_impl->WatchedWritable.erase(fd);
 }
 
 TRect TX11Backend::PrimaryScreen()

@@ -29,6 +29,8 @@ public:
     void SetClientSize(int window, int width, int height) override;
     /// The size the server last reported.
     TSize ClientSize(int window) override;
+    /// Xft.dpi over 96 (the desktop's one setting, followed while the program runs), or VORN_SCALE.
+    double WindowScale(int window) override;
 
     /// The window's framebuffer, 0x00RRGGBB.
     TSurface Surface(int window) override;
@@ -49,6 +51,8 @@ public:
     std::string PrimaryText() override;
     void SetPrimaryText(const std::string& text) override;
     bool WatchDescriptor(int fd, std::function<void()> ready) override;
+    bool WatchWritable(int fd, std::function<void()> ready) override;
+    void UnwatchWritable(int fd) override;
     void UnwatchDescriptor(int fd) override;
     TSize ScreenSize() override;
     /// The primary monitor as RandR lists it (X11Monitors.h), asked once.

@@ -1,5 +1,6 @@
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 
+#include <vorn/toolkit/base/Diagnostic.h>
 #include <vorn/toolkit/base/SysUtils.h>
 
 #include <X11/Xutil.h>
@@ -48,8 +49,7 @@ int TX11Connection::OnError(Display* d, XErrorEvent* e)
     if (!windowGone && IsPicture(e->serial) && !std::exchange(s_pictureRefused, true)) {
         char reason[128] = {};
         XGetErrorText(d, e->error_code, reason, sizeof reason - 1);
-        std::fprintf(stderr, "%s: the X server refused a picture of the window (%s)\n",
-            program_invocation_short_name, reason);
+        Diagnose(std::string("the X server refused a picture of the window (") + reason + ")");
     }
     return 0;
 }

@@ -37,7 +37,13 @@ public:
     {
         return m_awaiting && LastKnownRequestProcessed(m_x.Dpy()) < m_sharedSerial;
     }
-    void CompletionSeen() { m_awaiting = false; }
+    /// The server finished the put of request `serial`: the pixels are free once that is the last
+    /// put (the completion of an earlier one can arrive after a later put was sent).
+    void CompletionSeen(unsigned long serial)
+    {
+        if (serial >= m_sharedSerial)
+            m_awaiting = false;
+    }
     bool UsesShm() const { return m_attached; }
     /// Attaches the shared memory once the first picture is out, for the large ones to come;
     /// the loop calls it before it waits, when nothing else is to be done.

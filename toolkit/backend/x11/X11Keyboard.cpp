@@ -189,6 +189,7 @@ TX11Keyboard::TPress TX11Keyboard::Press(unsigned keycode, unsigned state)
     UpdateState(state);
     press.Key = KeyOfSymbol(static_cast<xkb_keysym_t>(BaseSymbol(keycode)));
     const xkb_keysym_t sym = m_xkb->xkb_state_key_get_one_sym(m_state, keycode);
+    press.Symbol = sym;
     if (!m_compose && StartsCompose(sym) && !m_composeTried) {
         m_composeTried = true;
         m_composeTable
@@ -205,6 +206,7 @@ TX11Keyboard::TPress TX11Keyboard::Press(unsigned keycode, unsigned state)
             m_xkb->xkb_compose_state_get_utf8(m_compose, utf8, sizeof utf8);
             m_xkb->xkb_compose_state_reset(m_compose);
             press.Text = Printable(utf8);
+            press.Typed = press.Text.size() == 1 ? utf8 : "";
             return press;
         }
         case XKB_COMPOSE_CANCELLED:
@@ -217,7 +219,16 @@ TX11Keyboard::TPress TX11Keyboard::Press(unsigned keycode, unsigned state)
     char utf8[64];
     m_xkb->xkb_state_key_get_utf8(m_state, keycode, utf8, sizeof utf8);
     press.Text = Printable(utf8);
+    press.Typed = press.Text.size() == 1 ? utf8 : "";
     return press;
+}
+
+std::string TX11Keyboard::SymbolName(uint32_t symbol)
+{
+    char name[64] = {};
+    if (!Ready() || m_xkb->xkb_keysym_get_name(symbol, name, sizeof name) <= 0)
+        return {};
+    return name;
 }
 
 TShiftState TX11Keyboard::Modifiers(unsigned state)

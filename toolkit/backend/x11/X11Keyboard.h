@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <string>
 
 struct xkb_context;
@@ -30,10 +31,14 @@ public:
     struct TPress {
         TKey Key = TKey::Unknown;
         std::u32string Text; // printable characters only: control characters come as keys
+        uint32_t Symbol = 0; // the keysym the key gives in this state
+        std::string Typed; // the one character it types, UTF-8, or ""
     };
     /// A key went down; state is the event's modifier and group state.
     TPress Press(unsigned keycode, unsigned state);
     TKey KeyOf(unsigned keycode, unsigned state);
+    /// A keysym's name ("Tab", "KP_Insert"); "" when unknown.
+    std::string SymbolName(uint32_t symbol);
     /// The server's keymap changed: read it again when next needed.
     void MappingChanged() { m_stale = true; }
     /// True for the keyboard extension's events, which say the keymap changed.

@@ -58,18 +58,49 @@ uint32_t TPixelFormat::FromRgb(uint32_t rgb) const
     return pixel;
 }
 
+namespace {
+
+// Channels of at most 8 bits: each is the pixel shifted so that the channel's top bits land on
+// its mask, then masked, with the same shifts for every pixel, so the loop vectorises.
+template <class TOut, bool Swap>
+void NarrowRow(const uint32_t* from, int count, unsigned char* to, const int (&right)[3],
+    const int (&left)[3], const uint32_t (&mask)[3])
+{
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = from[x];
+        auto v = static_cast<TOut>((((p >> right[0]) << left[0]) & mask[0])
+            | (((p >> right[1]) << left[1]) & mask[1]) | (((p >> right[2]) << left[2]) & mask[2]));
+        if constexpr (Swap) {
+            if constexpr (sizeof(TOut) == 2)
+                v = static_cast<TOut>(__builtin_bswap16(v));
+            else
+                v = static_cast<TOut>(__builtin_bswap32(v));
+        }
+        std::memcpy(to + sizeof(TOut) * static_cast<size_t>(x), &v, sizeof v);
+    }
+}
+
+}
+
 void TPixelFormat::ConvertRow(const uint32_t* from, int count, unsigned char* to) const
 {
-    const TChannel &r = m_channels[0], &g = m_channels[1], &b = m_channels[2];
-    const bool narrow = r.Widen == 0 && g.Widen == 0 && b.Widen == 0;
-    if (BitsPerPixel == 16 && narrow) {
-        // The common case, 5-6-5 or 5-5-5: three shifts and masks a pixel.
-        for (int x = 0; x < count; ++x) {
-            const uint32_t p = from[x];
-            const uint32_t v = ((((p >> 16) & 255) >> r.Down << r.Up) & r.Mask)
-                | ((((p >> 8) & 255) >> g.Down << g.Up) & g.Mask) | (((p & 255) >> b.Down << b.Up) & b.Mask);
-            Store(to + 2 * x, static_cast<uint16_t>(v), m_swap);
+    const bool narrow = m_channels[0].Widen == 0 && m_channels[1].Widen == 0 && m_channels[2].Widen == 0;
+    if (narrow) {
+        int right[3], left[3];
+        uint32_t mask[3];
+        for (int i = 0; i < 3; ++i) {
+            // Where the channel's kept top bits start in 0x00RRGGBB, and where they go.
+            const int shift = 16 - 8 * i + m_channels[i].Down - m_channels[i].Up;
+            right[i] = std::max(shift, 0);
+            left[i] = std::max(-shift, 0);
+            mask[i] = m_channels[i].Mask;
         }
+        if (BitsPerPixel == 16)
+            (m_swap ? NarrowRow<uint16_t, true> : NarrowRow<uint16_t, false>)(from, count, to, right, left,
+                mask);
+        else
+            (m_swap ? NarrowRow<uint32_t, true> : NarrowRow<uint32_t, false>)(from, count, to, right, left,
+                mask);
         return;
     }
     for (int x = 0; x < count; ++x) {

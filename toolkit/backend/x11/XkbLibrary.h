@@ -22,6 +22,7 @@ struct TXkbLibrary {
     X(xkb_state_key_get_layout)                                                                              \
     X(xkb_state_key_get_one_sym)                                                                             \
     X(xkb_state_key_get_utf8)                                                                                \
+    X(xkb_keysym_get_name)                                                                                   \
     X(xkb_compose_table_new_from_locale)                                                                     \
     X(xkb_compose_table_unref)                                                                               \
     X(xkb_compose_state_new)                                                                                 \

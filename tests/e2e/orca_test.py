@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""What a real screen reader (Orca) says of the demo, step by step, against what it says of the
+same window built from GTK 3's controls.
+
+    orca_test.py PROGRAM
+
+It starts a private session bus of its own, with a private home so that nothing the session
+stores (the accessibility switches) reaches the user's settings.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+PROGRAM = None
+QUIET = 0.5  # seconds without speech that end a step
+STEP_TIMEOUT = 5.0
+
+# (keys, words that must be said after them, the one state word said exactly once within 0.3 s):
+# the same table holds for the GTK window, which is what each row's words were taken from.
+STEPS = [
+    ("Tab", ["4", "selected"], None),
+    ("KP_Insert+KP_Enter", ["vornColorPicker"], None),  # read the title
+    ("KP_Enter", ["border-width", "4", "selected"], None),  # where am I
+    ("Tab", ["$ffffff", "selected"], None),
+    ("Home", ["$"], None),
+    ("End", [], None),
+    ("shift+Left", ["f"], None),
+    ("Tab", ["$000000"], None),
+    ("Tab", ["10"], None),
+    ("Tab", ["visible check box checked"], None),
+    ("space", [], "not checked"),
+    ("space", [], "checked"),
+    ("Tab", ["enabled check box checked"], None),
+    ("Tab", ["own palette check box not checked"], None),
+    ("space", [], "checked"),  # every cell takes another colour: still one utterance, at once
+    ("space", [], "not checked"),
+]
+
+
+def in_private_session():
+    """Runs this file again inside dbus-run-session with a private home; returns its status."""
+    home = tempfile.mkdtemp(prefix="vorn-orca-session-")
+    env = dict(os.environ, VORN_ORCA_SESSION="1", HOME=home, XDG_CONFIG_HOME=home + "/.config",
+               XDG_DATA_HOME=home + "/.local/share", XDG_CACHE_HOME=home + "/.cache")
+    try:
+        return subprocess.call(["dbus-run-session", "--", sys.executable, "-W", "ignore::DeprecationWarning",
+                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+class Reading:
+    """One program under Orca: run(keys) presses and returns what was said and how soon."""
+
+    def __init__(self, command, screen_reader):
+        import orca_session
+        self.session = orca_session
+        self.server, self.display = orca_session.start_x_server()
+        orca_session.set_status("IsEnabled", True)
+        orca_session.set_status("ScreenReaderEnabled", screen_reader)
+        self.orca = orca_session.Orca(self.display)
+        self.keys = orca_session.Keyboard(self.display)
+        mark = self.orca.mark()
+        self.program = subprocess.Popen(command, env=self.orca.env)
+        # Started: the window's title and its focused control, once Orca is told of them.
+        self.start = self.orca.wait_speech(mark, lambda said: any("invalidate push button" in s for s in said),
+                                           30) or []
+        self.orca.settle(mark, QUIET, STEP_TIMEOUT)
+
+    def run(self, keys):
+        mark = self.orca.mark()
+        pressed = time.monotonic()
+        self.keys.press(keys)
+        said = self.orca.settle(mark, QUIET, STEP_TIMEOUT)
+        with self.orca.lock:
+            times = [t - pressed for t, _ in self.orca.said[mark[0]:]]
+        return [s.strip() for s in said], times
+
+    def close(self):
+        self.program.terminate()
+        try:
+            self.program.wait(10)
+        except subprocess.TimeoutExpired:
+            self.program.kill()
+        self.keys.close()
+        self.orca.stop()
+        self.server.terminate()
+        self.server.wait()
+
+
+def words_said(test, said, words):
+    text = " ".join(said)
+    for word in words:
+        test.assertIn(word, text, "said: %r" % said)
+
+
+def state_said_once(test, said, times, word):
+    # The state alone, as an utterance of its own ("checked" is in "not checked" too).
+    hits = [(s, t) for s, t in zip(said, times) if s.rstrip(".") == word]
+    test.assertEqual(len(hits), 1, "said: %r" % said)
+    test.assertLess(hits[0][1], 0.3 + 0.1, "late: %r" % list(zip(said, times)))  # 0.1: the key's own press
+
+
+class TableTest:
+    command = None
+    screen_reader = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.started = time.monotonic()
+        cls.reading = Reading(cls.command(), cls.screen_reader)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.reading.close()
+        print(" %s: %.1f s" % (cls.__name__, time.monotonic() - cls.started), file=sys.stderr)
+
+    def test_the_table(self):
+        self.assertTrue(any("invalidate push button" in s for s in self.reading.start), self.reading.start)
+        for keys, words, state in STEPS:
+            with self.subTest(keys=keys, words=words, state=state):
+                said, times = self.reading.run(keys)
+                words_said(self, said, words)
+                if state:
+                    state_said_once(self, said, times, state)
+
+
+class GtkModel(TableTest, unittest.TestCase):
+    """The model: GTK 3's own controls in the demo's places and tab order."""
+    command = staticmethod(lambda: ["/usr/bin/python3", "-W", "ignore", os.path.join(HERE, "gtk_model.py")])
+
+
+class DemoWithScreenReader(TableTest, unittest.TestCase):
+    command = staticmethod(lambda: [PROGRAM])
+
+    def test_the_title_comes_first(self):
+        self.assertIn("vornColorPicker frame.", self.reading.start)
+
+
+class DemoWithKeyboardOption(TableTest, unittest.TestCase):
+    command = staticmethod(lambda: [PROGRAM, "--keyboard"])
+    screen_reader = False
+
+
+if __name__ == "__main__":
+    if os.environ.get("VORN_ORCA_SESSION") != "1":
+        sys.exit(in_private_session())
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
