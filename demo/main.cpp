@@ -86,11 +86,13 @@ int main(int argc, char** argv)
         Application->CreateForm(&Form1);
         if (options.Keyboard)
             Form1->SetKeyboardUse(true);
+#ifndef _WIN32
         else
             accessibility.OnScreenReader = [](bool running) {
                 if (Form1)
                     Form1->SetKeyboardUse(running);
             };
+#endif
         Application->Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorncolorpicker: %s\n", e.what());

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vorn/toolkit/base/Export.h>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// UTF-8 to UTF-16, as Windows takes text; ill-formed input becomes U+FFFD as in FromUtf8.
@@ -11,3 +13,4 @@ std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);
 
 } // namespace vorn
+VORN_EXPORTS_END
