@@ -82,6 +82,13 @@ class Orca:
         os.makedirs(folder)
         with open(os.path.join(folder, "user-settings.conf"), "w") as out:
             out.write(self.SETTINGS)
+        # Orca refuses to start beside another Orca of the user's, which it finds with pgrep: test
+        # runs sharing a machine each have their own, in sessions of their own, so its pgrep finds none.
+        tools = os.path.join(self.home, "bin")
+        os.makedirs(tools)
+        with open(os.path.join(tools, "pgrep"), "w") as out:
+            out.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(tools, "pgrep"), 0o755)
         self.env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_CONFIG_HOME=self.home + "/.config",
                         XDG_DATA_HOME=self.home + "/.local/share", XDG_RUNTIME_DIR=self.home,
                         LC_ALL="C.UTF-8", GTK_A11Y="atspi", NO_AT_BRIDGE="0",
@@ -92,7 +99,7 @@ class Orca:
         # Held open here too: a terminal whose last writer is gone reads as ended.
         self.master, self.slave = os.openpty()
         self.process = subprocess.Popen(["orca", "--debug-file=" + os.ttyname(self.slave)],
-                                        env=self.env, stdin=subprocess.DEVNULL,
+                                        env=dict(self.env, PATH=tools + os.pathsep + self.env.get("PATH", "")), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
