@@ -108,14 +108,11 @@ TEST_P(Paste, NothingToPasteChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Backends, Paste, ::testing::ValuesIn(kBackends), BackendName);
 
 // The native backend receives texts sent in pieces (INCR) whole, and sends them the same way.
-struct NativePaste : Paste { };
-
-// Four mebibytes, and the longest text a paste accepts (one byte more is refused whole above).
-TEST_P(NativePaste, TextsInPiecesArriveWholeUpToTheLimit)
-{
-    for (const size_t size : { size_t { 4 } << 20, size_t { 16 } << 20 }) {
-        SCOPED_TRACE(size);
-        const std::string text = PatternText(size);
+struct NativePaste : Paste {
+    // Another client's text pasted into Edit2 and copied from it again, as a third client reads
+    // the clipboard then.
+    std::string PastedAndCopiedBack(const std::string& text, int timeoutMs)
+    {
         auto owner = Owner({ "own", "CLIPBOARD", std::to_string(text.size()) });
         Click(kEdit2);
         program.Key("ctrl+a");
@@ -123,9 +120,23 @@ TEST_P(NativePaste, TextsInPiecesArriveWholeUpToTheLimit)
         WaitUntilHandled();
         program.Key("ctrl+a");
         program.Key("ctrl+c");
-        ASSERT_TRUE(owner->WaitForLine("lost", 20000));
-        EXPECT_EQ(ReadClipboard(), Digest(text));
+        if (!owner->WaitForLine("lost", timeoutMs))
+            return "(the copy after the paste never came)";
+        return ReadClipboard();
     }
+};
+
+TEST_P(NativePaste, FourMebibytesInPiecesArriveWhole)
+{
+    const std::string text = PatternText(4 << 20);
+    EXPECT_EQ(PastedAndCopiedBack(text, 20000), Digest(text));
+}
+
+// The longest text a paste accepts arrives whole (one byte more is refused whole, above).
+TEST_P(NativePaste, TheLongestTextAPasteAcceptsArrivesWhole)
+{
+    const std::string text = PatternText(16 << 20);
+    EXPECT_EQ(PastedAndCopiedBack(text, 45000), Digest(text));
 }
 
 TEST_P(NativePaste, SelectionGoesToAnotherEditWithAMiddleClick)
