@@ -322,3 +322,22 @@ TEST_F(AccessibilityTest, ExtentsFollowTheWindowWhereverItIsMoved)
     EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
         [&](const auto& c) { return c.Kind == K::Bounds && c.Id == window; }));
 }
+
+// At scale 2 assistive technology gets the places on screen, in device pixels.
+TEST(AccessibilityScale, ExtentsInScreenPixels)
+{
+    THeadlessBackend backend(2.0);
+    TApplication app(backend);
+    TForm& form = app.CreateForm<TForm>();
+    auto* picker = new TvornColorPicker(&form);
+    picker->SetParent(&form);
+    picker->SetBounds(10, 10, picker->Width(), picker->Height());
+    form.SetBounds(40, 30, 700, 200);
+    form.Show();
+    app.ProcessMessages();
+    const TAccessibleNode tree = DescribeWindowTree(form);
+    EXPECT_EQ(tree.Extents, (TRect { 40, 30, 40 + 1400, 30 + 400 }));
+    ASSERT_EQ(tree.Children.size(), 1u);
+    const TAccessibleNode& first = tree.Children[0].Children.at(0); // the top-left cell, lines included
+    EXPECT_EQ(first.Extents, (TRect { 40 + 2 * 14, 30 + 2 * 14, 40 + 2 * 25, 30 + 2 * 25 }));
+}

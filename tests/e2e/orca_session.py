@@ -14,6 +14,7 @@ import tempfile
 import threading
 import time
 
+from test_displays import display_range, free_looking
 from x11_client import Keyboard  # noqa: F401 (the keys a test presses)
 
 TIMEOUT = 10.0
@@ -29,17 +30,39 @@ def set_status(name, on):
 
 
 def start_x_server():
-    """Xvfb on a display number it picks itself; returns (process, ":N")."""
+    """Xvfb on a display number it picks itself, or one of VORN_TEST_DISPLAYS' range when that is
+    set; returns (process, ":N")."""
+    numbers = display_range()
+    if not numbers:
+        started = _start_xvfb([])
+        if not started:
+            raise RuntimeError("Xvfb did not start")
+        return started
+    first, last = numbers
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for number in range(first, last + 1):
+            # A server that finds its number taken after all exits, and the next is tried.
+            started = free_looking(number) and _start_xvfb([":%d" % number])
+            if started:
+                return started
+        time.sleep(0.1)
+    raise RuntimeError("no display of VORN_TEST_DISPLAYS became free for Xvfb")
+
+
+def _start_xvfb(display):
+    """Xvfb with these first arguments, once it accepts clients: (process, ":N"), or None."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], pass_fds=(write,),
+    server = subprocess.Popen(["Xvfb"] + display + ["-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                                    "-nolisten", "tcp"], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as reader:
         number = reader.readline().strip()
     if not number:
         server.kill()
-        raise RuntimeError("Xvfb did not start")
+        server.wait()
+        return None
     return server, ":" + number
 
 
