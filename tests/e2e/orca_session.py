@@ -103,7 +103,11 @@ class Orca:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
-        self.wait_log("the reader up", lambda line: "ORCA: Starting ATSPI registry" in line, 30)
+        try:
+            self.wait_log("the reader up", lambda line: "ORCA: Starting ATSPI registry" in line, 30)
+        except AssertionError:
+            self.stop()
+            raise
 
     def _read(self):
         pending = b""

@@ -64,10 +64,15 @@ class Reading:
         import orca_session
         self.session = orca_session
         self.server, self.display = orca_session.start_x_server()
-        orca_session.set_status("IsEnabled", True)
-        orca_session.set_status("ScreenReaderEnabled", screen_reader)
-        self.orca = orca_session.Orca(self.display)
-        self.keys = orca_session.Keyboard(self.display)
+        self.orca = self.keys = self.program = None
+        try:
+            orca_session.set_status("IsEnabled", True)
+            orca_session.set_status("ScreenReaderEnabled", screen_reader)
+            self.orca = orca_session.Orca(self.display)
+            self.keys = orca_session.Keyboard(self.display)
+        except BaseException:
+            self.close()  # nothing of a failed start may outlive the test
+            raise
         mark = self.orca.mark()
         self.program = subprocess.Popen(command, env=self.orca.env)
         # Started: the window's title and its focused control, once Orca is told of them.
@@ -87,13 +92,16 @@ class Reading:
         return [s.strip() for s in said], times
 
     def close(self):
-        self.program.terminate()
-        try:
-            self.program.wait(10)
-        except subprocess.TimeoutExpired:
-            self.program.kill()
-        self.keys.close()
-        self.orca.stop()
+        if self.program:
+            self.program.terminate()
+            try:
+                self.program.wait(10)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+        if self.keys:
+            self.keys.close()
+        if self.orca:
+            self.orca.stop()
         self.server.terminate()
         self.server.wait()
 
