@@ -66,17 +66,44 @@ template <class TOut, bool Swap>
 void NarrowRow(const uint32_t* from, int count, unsigned char* to, const int (&right)[3],
     const int (&left)[3], const uint32_t (&mask)[3])
 {
-    for (int x = 0; x < count; ++x) {
+    // Locals: stores through the byte pointer could otherwise be taken to change the shifts.
+    const int r0 = right[0], r1 = right[1], r2 = right[2], l0 = left[0], l1 = left[1], l2 = left[2];
+    const uint32_t m0 = mask[0], m1 = mask[1], m2 = mask[2];
+    const auto n = static_cast<size_t>(count);
+    for (size_t x = 0; x < n; ++x) {
         const uint32_t p = from[x];
-        auto v = static_cast<TOut>((((p >> right[0]) << left[0]) & mask[0])
-            | (((p >> right[1]) << left[1]) & mask[1]) | (((p >> right[2]) << left[2]) & mask[2]));
+        auto v = static_cast<TOut>(
+            (((p >> r0) << l0) & m0) | (((p >> r1) << l1) & m1) | (((p >> r2) << l2) & m2));
         if constexpr (Swap) {
             if constexpr (sizeof(TOut) == 2)
                 v = static_cast<TOut>(__builtin_bswap16(v));
             else
                 v = static_cast<TOut>(__builtin_bswap32(v));
         }
-        std::memcpy(to + sizeof(TOut) * static_cast<size_t>(x), &v, sizeof v);
+        std::memcpy(to + sizeof(TOut) * x, &v, sizeof v);
+    }
+}
+
+// The usual 16-bit screens, 5-6-5 and 5-5-5 in this machine's byte order, with shifts the
+// compiler knows, four pixels at a time in vector registers.
+template <int R, int G, int B, uint32_t RMask, uint32_t GMask, uint32_t BMask>
+void SixteenBitRow(const uint32_t* from, int count, unsigned char* to)
+{
+    using TFour = uint32_t __attribute__((vector_size(16)));
+    using TFourShort = uint16_t __attribute__((vector_size(8)));
+    const auto n = static_cast<size_t>(count);
+    size_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        TFour p;
+        std::memcpy(&p, from + x, sizeof p);
+        const TFour v = ((p >> R) & RMask) | ((p >> G) & GMask) | ((p >> B) & BMask);
+        const TFourShort out = __builtin_convertvector(v, TFourShort);
+        std::memcpy(to + 2 * x, &out, sizeof out);
+    }
+    for (; x < n; ++x) {
+        const uint32_t p = from[x];
+        const auto v = static_cast<uint16_t>(((p >> R) & RMask) | ((p >> G) & GMask) | ((p >> B) & BMask));
+        std::memcpy(to + 2 * x, &v, sizeof v);
     }
 }
 
@@ -84,6 +111,12 @@ void NarrowRow(const uint32_t* from, int count, unsigned char* to, const int (&r
 
 void TPixelFormat::ConvertRow(const uint32_t* from, int count, unsigned char* to) const
 {
+    if (BitsPerPixel == 16 && !m_swap && BlueMask == 0x1F) {
+        if (RedMask == 0xF800 && GreenMask == 0x07E0)
+            return SixteenBitRow<8, 5, 3, 0xF800, 0x07E0, 0x1F>(from, count, to);
+        if (RedMask == 0x7C00 && GreenMask == 0x03E0)
+            return SixteenBitRow<9, 6, 3, 0x7C00, 0x03E0, 0x1F>(from, count, to);
+    }
     const bool narrow = m_channels[0].Widen == 0 && m_channels[1].Widen == 0 && m_channels[2].Widen == 0;
     if (narrow) {
         int right[3], left[3];
