@@ -167,3 +167,29 @@ function(vorn_pc_file name libraries requires)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vorncolorpicker.pc.in ${PROJECT_BINARY_DIR}/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
+
+# vorn_backend_module(NAME MAP SOURCE...): the loadable module vorn_backend_NAME.so that
+# backend_choice opens only when that backend is chosen (target vorn_backend_NAME_module), exporting
+# the entry point MAP names alone: the toolkit code it carries (static libraries) stays its own. It
+# goes to the top of the build directory, beside the program and a host built along with this tree,
+# and is installed in the library folder's vorncolorpicker/.
+function(vorn_backend_module name map)
+  set(target vorn_backend_${name}_module)
+  add_library(${target} MODULE ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+    set(module_output ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  else()
+    set(module_output ${CMAKE_BINARY_DIR})
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME vorn_backend_${name}
+    LIBRARY_OUTPUT_DIRECTORY ${module_output} CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(VORN_SHARED)
+    # It finds the shared toolkit in the library folder, the one above its own.
+    vorn_find_siblings(${target} "$ORIGIN/..")
+  endif()
+  if(VORN_INSTALL OR VORN_BUILD_PROGRAM)
+    install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vorncolorpicker)
+  endif()
+endfunction()

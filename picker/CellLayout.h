@@ -48,11 +48,9 @@ constexpr uint16_t CellAtPlace(const TGridParams& p, TCellPlace place)
 
 enum class TCellMove : uint8_t { Left, Right, Up, Down, RowStart, RowEnd, First, Last };
 
-/// The cell a move from `index` reaches; a move past an edge stays at the edge.
-constexpr uint16_t MoveCell(const TGridParams& p, uint16_t index, TCellMove move)
+/// The place a move from `at` reaches in a shape of rows and columns; a move past an edge stays at it.
+constexpr TCellPlace MovePlace(TCellPlace at, TCellPlace shape, TCellMove move)
 {
-    const TCellPlace shape = GridShape(p);
-    TCellPlace at = PlaceOfCell(p, static_cast<uint16_t>(index % (LastCellIndex(p.depth) + 1)));
     switch (move) {
     case TCellMove::Left:
         at.Column = std::max(at.Column - 1, 0);
@@ -79,7 +77,14 @@ constexpr uint16_t MoveCell(const TGridParams& p, uint16_t index, TCellMove move
         at = { shape.Row - 1, shape.Column - 1 };
         break;
     }
-    return CellAtPlace(p, at);
+    return at;
+}
+
+/// The cell a move from `index` reaches; a move past an edge stays at the edge.
+constexpr uint16_t MoveCell(const TGridParams& p, uint16_t index, TCellMove move)
+{
+    const TCellPlace at = PlaceOfCell(p, static_cast<uint16_t>(index % (LastCellIndex(p.depth) + 1)));
+    return CellAtPlace(p, MovePlace(at, GridShape(p), move));
 }
 
 static_assert(PlaceOfCell(TGridParams {}, 65) == TCellPlace { 1, 1 });

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vorn/toolkit/base/Export.h>
-
 // Colours as people paste them. Standard library only, like the grid model.
+
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <optional>

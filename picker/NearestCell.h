@@ -1,12 +1,11 @@
 #pragma once
 
-#include <vorn/toolkit/base/Export.h>
-
 // Which cell comes nearest a colour: the one a pasted colour moves the keyboard to. Distance is the
 // squared difference of the three 8-bit channels, summed (plain RGB, unweighted); of cells equally near,
 // the lowest index wins. Standard library only, like the grid model.
 
 #include <vorn/picker/ColorGrid.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,7 @@
 #include <vorn/picker/vornColorpicker.h>
 
 #include <vorn/picker/CellLayout.h>
+#include <vorn/picker/ColorCells.h>
 #include <vorn/picker/ColorText.h>
 #include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -36,6 +40,12 @@ TvornColorPicker::~TvornColorPicker()
 
 void TvornColorPicker::UpdateSize()
 {
+    if (!m_colors.empty()) {
+        const TGridSize size = ListSize(ListLayout());
+        SetWidth(size.Width);
+        SetHeight(size.Height);
+        return;
+    }
     const TGridSize size = GridSize(m_grid);
     if (LongSideIsWidth(m_grid)) {
         SetWidth(size.Width);
@@ -168,10 +178,80 @@ private:
     uint32_t m_light = 0, m_dark = 0;
 };
 
+// The cells of one strip side by side from `cell` on, each `step` pixels: for cbHor (strip = b)
+// the cells run through red, then green; for cbVert (strip = r + g * L) through the blue levels.
+void ComposeStrip(uint32_t* cell, size_t strip, bool vertical, size_t L, size_t step,
+    const std::array<uint32_t, 8>& red, const std::array<uint32_t, 8>& green,
+    const std::array<uint32_t, 8>& blue)
+{
+    if (vertical)
+        for (size_t b = 0; b < L; ++b, cell += step)
+            FillSpan(cell, step, red[strip % L] | green[strip / L] | blue[b]);
+    else
+        for (size_t g = 0; g < L; ++g)
+            for (size_t r = 0; r < L; ++r, cell += step)
+                FillSpan(cell, step, red[r] | green[g] | blue[strip]);
+}
+
 } // namespace
+
+// The usual shape, the grid filling the picker exactly inside a bevel whose rings neither
+// overlap nor fold (their ends are drawn already): every pixel row is composed whole once, the bevel's sides
+// included, and copied to each row that shares it, so every pixel is written once and each row in one move.
+// The grid's horizontal lines are the first row of each strip, and the last row. False, with
+// nothing drawn, for any other shape.
+bool TvornColorPicker::PaintWholeRows(size_t cells, size_t strips, const std::array<uint32_t, 8>& red,
+    const std::array<uint32_t, 8>& green, const std::array<uint32_t, 8>& blue, uint32_t black)
+{
+    const int W = Width(), H = Height();
+    const int border = m_grid.border, pitch = m_grid.Csquare;
+    const auto step = static_cast<size_t>(pitch), width = cells * step;
+    const int gridWidth = static_cast<int>(width) + 1, gridHeight = static_cast<int>(strips) * pitch + 1;
+    if (border < 0 || pitch < 1 || W != 2 * border + gridWidth || H != 2 * border + gridHeight)
+        return false;
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetColor(m_borderlight);
+    const uint32_t light = canvas.Pen().Pixel();
+    canvas.Pen().SetColor(m_borderdark);
+    const uint32_t dark = canvas.Pen().Pixel();
+
+    static thread_local std::vector<uint32_t> cellsRow, lineRow;
+    const auto sides = static_cast<size_t>(border), all = static_cast<size_t>(W);
+    cellsRow.resize(all);
+    lineRow.resize(all);
+    std::fill(lineRow.begin(), lineRow.begin() + static_cast<std::ptrdiff_t>(sides), light);
+    std::fill(lineRow.begin() + static_cast<std::ptrdiff_t>(sides),
+        lineRow.end() - static_cast<std::ptrdiff_t>(sides), black);
+    std::fill(lineRow.end() - static_cast<std::ptrdiff_t>(sides), lineRow.end(), dark);
+    std::copy(lineRow.begin(), lineRow.begin() + static_cast<std::ptrdiff_t>(sides), cellsRow.begin());
+    std::copy(lineRow.end() - static_cast<std::ptrdiff_t>(sides), lineRow.end(),
+        cellsRow.end() - static_cast<std::ptrdiff_t>(sides));
+    const bool vertical = m_grid.direction == Tcolorboxdir::cbVert;
+    const auto L = static_cast<size_t>(LevelCount(m_grid.depth));
+    for (size_t strip = 0; strip < strips; ++strip) {
+        ComposeStrip(cellsRow.data() + sides, strip, vertical, L, step, red, green, blue);
+        for (size_t c = 0; c <= cells; ++c)
+            cellsRow[sides + c * step] = black; // the vertical lines, the closing one last
+        const int top = border + static_cast<int>(strip) * pitch;
+        canvas.FillRows(0, top, 1, lineRow);
+        canvas.FillRows(0, top + 1, pitch - 1, cellsRow);
+    }
+    canvas.FillRows(0, H - border - 1, 1, lineRow);
+    // The state the general way leaves: the brush of the last cell, the pen at the last line's end.
+    canvas.Brush().SetColor(GetCell(m_grid, LastCellIndex(m_grid.depth)).Color);
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(W - border, H - border - 1);
+    if (ShowsFocusMark())
+        DrawFocusMark();
+    return true;
+}
 
 void TvornColorPicker::Paint()
 {
+    if (!m_colors.empty()) {
+        PaintColors();
+        return;
+    }
     TCanvas& canvas = Canvas();
     const int W = Width(), H = Height();
     const int border = m_grid.border, pitch = m_grid.Csquare;
@@ -210,18 +290,13 @@ void TvornColorPicker::Paint()
     const size_t cells = vertical ? L : L * L, strips = vertical ? L * L : L;
     const auto step = static_cast<size_t>(pitch), width = cells * step;
     assert(width < row.size() && "the pitch lies within its clamp");
+    if (PaintWholeRows(cells, strips, red, green, blue, black))
+        return;
     // Lines with c < inside fall on a cell's first column; one with c == cells closes the strip.
     const size_t inside = composeLines ? std::min(static_cast<size_t>(columns) + 1, cells) : 0;
     const bool closes = composeLines && static_cast<size_t>(columns) >= cells;
     for (size_t strip = 0; strip < strips; ++strip) {
-        uint32_t* cell = row.data();
-        if (vertical) // strip = r + g * L, and the cells run through the blue levels
-            for (size_t b = 0; b < L; ++b, cell += step)
-                FillSpan(cell, step, red[strip % L] | green[strip / L] | blue[b]);
-        else // strip = b, and the cells run through red, then green
-            for (size_t g = 0; g < L; ++g)
-                for (size_t r = 0; r < L; ++r, cell += step)
-                    FillSpan(cell, step, red[r] | green[g] | blue[strip]);
+        ComposeStrip(row.data(), strip, vertical, L, step, red, green, blue);
         TCellInfo first = GetCell(m_grid, static_cast<uint16_t>(vertical ? strip : strip * L * L));
         if (vertical)
             std::swap(first.X, first.Y);
@@ -262,10 +337,82 @@ void TvornColorPicker::Paint()
         DrawFocusMark();
 }
 
+void PaintColorCells(TCanvas& canvas, int W, int H, const TListLayout& layout, std::span<const TColor> colors,
+    TColor light, TColor dark)
+{
+    const int border = layout.border, pitch = layout.Csquare;
+    canvas.Pen().SetWidth(1);
+    {
+        TBevelRings bevel(canvas, W, H, border, light, dark);
+        bevel.DrawEnds();
+        bevel.DrawSides(border, H - border);
+    }
+    const TCellPlace shape = ListShape(layout);
+    for (int row = 0; row < shape.Row; ++row)
+        for (int column = 0; column < shape.Column; ++column) {
+            const auto index = ListCellAtPlace(layout, { row, column });
+            const bool filled = index && *index < colors.size();
+            canvas.Brush().SetColor(filled ? ColorToRGB(colors[*index]) : clBtnFace);
+            const int x = border + column * pitch, y = border + row * pitch;
+            canvas.FillRect({ x, y, x + pitch, y + pitch });
+        }
+    canvas.Pen().SetColor(clBlack);
+    for (int c = 0; c <= shape.Column; ++c) {
+        canvas.MoveTo(border + c * pitch, border);
+        canvas.LineTo(border + c * pitch, H - border);
+    }
+    for (int r = 0; r <= shape.Row; ++r) {
+        canvas.MoveTo(border, border + r * pitch);
+        canvas.LineTo(W - border, border + r * pitch);
+    }
+}
+
+void TvornColorPicker::PaintColors()
+{
+    PaintColorCells(Canvas(), Width(), Height(), ListLayout(), m_colors, m_borderlight, m_borderdark);
+    if (ShowsFocusMark())
+        DrawFocusMark();
+}
+
+void TvornColorPicker::SetColors(std::span<const TColor> colors, int perRow)
+{
+    if (colors.size() > static_cast<size_t>(kMaxListColors))
+        throw std::length_error("a picker shows at most 4096 colours");
+    m_colors.assign(colors.begin(), colors.end());
+    m_perRow = std::clamp(perRow, 1, kMaxListColors);
+    m_current = static_cast<uint16_t>(std::min<int>(m_current, CellCount() - 1));
+    UpdateSize();
+    Invalidate();
+}
+
+TListLayout TvornColorPicker::ListLayout() const
+{
+    return { static_cast<int>(m_colors.size()), m_perRow, m_grid.direction, m_grid.Csquare, m_grid.border };
+}
+
+int TvornColorPicker::CellCount() const
+{
+    return m_colors.empty() ? LastCellIndex(m_grid.depth) + 1 : static_cast<int>(m_colors.size());
+}
+
+TColor TvornColorPicker::CellColor(int index) const
+{
+    if (m_colors.empty())
+        return GetCell(m_grid, static_cast<uint16_t>(index)).Color;
+    return ColorToRGB(m_colors[static_cast<size_t>(index)]);
+}
+
+std::optional<uint16_t> TvornColorPicker::CellUnder(int X, int Y) const
+{
+    if (m_colors.empty())
+        return CellAt(m_grid, X, Y, Width(), Height());
+    return ListCellAt(ListLayout(), X, Y, Width(), Height());
+}
+
 void TvornColorPicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (m_focus && Button == TMouseButton::mbLeft && m_focus->CanFocus()) {
-        if (const auto index = CellAt(m_grid, X, Y, Width(), Height()))
+        if (const auto index = CellUnder(X, Y))
             m_current = *index;
         m_focus->SetFocus();
         Invalidate();
@@ -276,7 +423,7 @@ void TvornColorPicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 // Not calling TControl::MouseUp: a host hears of a release only as a selection.
 void TvornColorPicker::MouseUp(TMouseButton, TShiftState, int X, int Y)
 {
-    const auto index = CellAt(m_grid, X, Y, Width(), Height());
+    const auto index = CellUnder(X, Y);
     if (!index)
         return;
     if (m_focus && *index != m_current) {
@@ -288,7 +435,7 @@ void TvornColorPicker::MouseUp(TMouseButton, TShiftState, int X, int Y)
 
 void TvornColorPicker::Select(uint16_t index)
 {
-    const TColor color = GetCell(m_grid, index).Color;
+    const TColor color = CellColor(index);
     m_selected = color;
     if (OnSelect)
         OnSelect(this, color); // last: the handler may free us
@@ -324,12 +471,12 @@ void TvornColorPicker::SetParent(TWinControl* parent)
 
 int TvornColorPicker::CurrentIndex() const
 {
-    return std::min<int>(m_current, LastCellIndex(m_grid.depth));
+    return std::min<int>(m_current, CellCount() - 1);
 }
 
 void TvornColorPicker::SelectIndex(int index)
 {
-    if (index < 0 || index > LastCellIndex(m_grid.depth))
+    if (index < 0 || index >= CellCount())
         return;
     if (m_focus && index != m_current)
         Invalidate();
@@ -337,12 +484,29 @@ void TvornColorPicker::SelectIndex(int index)
     Select(m_current);
 }
 
+std::string CellHintText(TColor color)
+{
+    return ColorToHex(color) + "\nred " + std::to_string(color & 0xFF) + ", green "
+        + std::to_string(color >> 8 & 0xFF) + ", blue " + std::to_string(color >> 16 & 0xFF);
+}
+
+bool TvornColorPicker::HintAt(TPoint point, THint& hint) const
+{
+    const auto index = CellUnder(point.X, point.Y);
+    if (!index)
+        return false;
+    hint.Text = CellHintText(CellColor(*index));
+    const TRect cell = CellRect(*index); // with its lines; the right and bottom ones are the next cell's
+    hint.Area = { cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1 };
+    return true;
+}
+
 bool TvornColorPicker::CopyCurrent()
 {
     WindowHost* host = Host();
     if (!host)
         return false;
-    host->SetClipboardText(ColorToHex(GetCell(m_grid, static_cast<uint16_t>(CurrentIndex())).Color));
+    host->SetClipboardText(ColorToHex(CellColor(CurrentIndex())));
     return true;
 }
 
@@ -358,7 +522,14 @@ bool TvornColorPicker::PasteNearest()
 
 void TvornColorPicker::MoveCurrentNear(TColor color)
 {
-    const uint16_t next = NearestGridCell(m_grid, ColorToRGB(color));
+    uint16_t next = 0;
+    if (m_colors.empty()) {
+        next = NearestGridCell(m_grid, ColorToRGB(color));
+    } else {
+        std::vector<int32_t> plain(m_colors.size());
+        std::transform(m_colors.begin(), m_colors.end(), plain.begin(), ColorToRGB);
+        next = static_cast<uint16_t>(NearestListColor(plain, ColorToRGB(color)));
+    }
     if (next != m_current) {
         m_current = next;
         Invalidate();
@@ -391,7 +562,9 @@ bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)
     default:
         return false;
     }
-    const uint16_t next = MoveCell(m_grid, static_cast<uint16_t>(CurrentIndex()), move);
+    const auto from = static_cast<uint16_t>(CurrentIndex());
+    const uint16_t next
+        = m_colors.empty() ? MoveCell(m_grid, from, move) : MoveListCell(ListLayout(), from, move);
     if (next != m_current) {
         m_current = next;
         Invalidate();
@@ -401,6 +574,12 @@ bool TvornColorPicker::MoveCurrent(TKey key, TShiftState shift)
 
 TRect TvornColorPicker::CellRect(uint16_t index) const
 {
+    if (!m_colors.empty()) {
+        const TCellPlace at = PlaceOfListCell(ListLayout(), index);
+        const int pitch = m_grid.Csquare;
+        return TRect::FromSize(
+            m_grid.border + at.Column * pitch, m_grid.border + at.Row * pitch, pitch + 1, pitch + 1);
+    }
     TCellInfo cell = GetCell(m_grid, index);
     if (m_grid.direction == Tcolorboxdir::cbVert)
         std::swap(cell.X, cell.Y);
@@ -433,7 +612,8 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
             m_focus->SetFocus();
             return m_focus->Focused();
         };
-    const TCellPlace shape = GridShape(m_grid);
+    const TListLayout layout = ListLayout();
+    const TCellPlace shape = m_colors.empty() ? GridShape(m_grid) : ListShape(layout);
     node.Rows = shape.Row;
     node.Columns = shape.Column;
     const TPoint origin = WindowOrigin();
@@ -441,12 +621,24 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
     node.Children.reserve(static_cast<size_t>(shape.Row * shape.Column));
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
-            const uint16_t index = CellAtPlace(m_grid, { row, column });
+            uint16_t index = 0;
+            if (m_colors.empty()) {
+                index = CellAtPlace(m_grid, { row, column });
+            } else if (const auto listed = ListCellAtPlace(layout, { row, column })) {
+                index = *listed;
+            } else { // an empty place of the short last row: a nameless cell keeps row x column order
+                TAccessibleNode& empty = node.Children.emplace_back();
+                empty.Source = this;
+                empty.Part = kMaxListColors + row * shape.Column + column; // apart from every cell
+                empty.Role = TAccessibleRole::TableCell;
+                empty.Set(TAccessibleState::Visible);
+                continue;
+            }
             TAccessibleNode& cell = node.Children.emplace_back();
             cell.Source = this;
             cell.Part = index;
             cell.Role = TAccessibleRole::TableCell;
-            cell.Name = ColorName(GetCell(m_grid, index).Color);
+            cell.Name = ColorName(CellColor(index));
             cell.Extents = CellRect(index).Offset(origin.X, origin.Y);
             // A cell is visible itself; hidden or disabled, the picker takes it along.
             cell.Set(TAccessibleState::Visible);

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <vorn/picker/ColorGrid.h>
+#include <vorn/picker/ColorList.h>
 #include <vorn/toolkit/Controls.h>
 #include <vorn/toolkit/base/Export.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 VORN_EXPORTS_BEGIN
 namespace vorn {
@@ -89,6 +93,24 @@ public:
     bool UsesBuiltInPalette() const { return m_builtInPalette; }
     /// The level table the cells are coloured from now.
     const TLevelTable& ActiveLevels() const { return *m_grid.table; }
+    /// Shows the host's colours in place of the grid of levels: any count up to kMaxListColors (more
+    /// throws std::length_error and changes nothing), in rows of `perRow` cells (columns for cbVert),
+    /// with the grid's pitch, bevel, lines, selection and keys (picker/ColorList.h); the last row may
+    /// be short. System colours are resolved when drawn. An empty list returns to the grid. Resizes.
+    void SetColors(std::span<const TColor> colors, int perRow = 16);
+    /// The host's colours as set; empty while the grid of levels shows.
+    std::span<const TColor> Colors() const { return m_colors; }
+    /// Cells in a row of the host's colours.
+    int ColorsPerRow() const { return m_perRow; }
+    /// Where the host's colours go, for the functions in picker/ColorList.h.
+    TListLayout ListLayout() const;
+    /// How many cells show: the grid's, or the host's colours.
+    int CellCount() const;
+    /// The colour (0x00BBGGRR) of cell `index`, which must lie below CellCount.
+    TColor CellColor(int index) const;
+    /// The cell under a point in the picker's coordinates, or nothing there.
+    std::optional<uint16_t> CellUnder(int X, int Y) const;
+
     /// All the grid parameters at once, for the model's functions in picker/ColorGrid.h.
     const TGridParams& Grid() const { return m_grid; }
 
@@ -122,6 +144,10 @@ public:
     /// Makes the cell nearest `color` (0x00BBGGRR) the current one, raising nothing.
     void MoveCurrentNear(TColor color);
 
+    /// With ShowHint on (off by default), the cell under the pointer as "#RRGGBB" and a second line
+    /// "red R, green G, blue B", held while the pointer stays on that cell; nothing off the cells.
+    bool HintAt(TPoint point, THint& hint) const override;
+
     /// Moves the picker (and its keyboard stand-in) to another parent.
     void SetParent(TWinControl* parent) override;
     /// A table of the cells, row after row as on screen, each named by its colour and with a
@@ -139,8 +165,11 @@ protected:
 private:
     friend class TPickerFocus;
     void UpdateSize();
+    void PaintColors();
     /// A key of the keyboard use: true when it moved (or kept) the current cell.
     bool MoveCurrent(TKey key, TShiftState shift);
+    bool PaintWholeRows(size_t cells, size_t strips, const std::array<uint32_t, 8>& red,
+        const std::array<uint32_t, 8>& green, const std::array<uint32_t, 8>& blue, uint32_t black);
     bool ShowsFocusMark() const;
     void DrawFocusMark();
     TRect CellRect(uint16_t index) const;
@@ -155,6 +184,8 @@ private:
     std::optional<TColor> m_selected;
     TPickerFocus* m_focus = nullptr; // exists while KeyboardSelect is on; owned by the picker
     uint16_t m_current = 0;
+    std::vector<TColor> m_colors; // the host's, shown in place of the grid when not empty
+    int m_perRow = 16;
     int m_tabOrder = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #ifdef HAVE_X11_BACKEND
 
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "tests/e2e/Harness.h"
+#include "tests/e2e/Process.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-using e2e::NowMs;
+using namespace e2e;
 
 constexpr auto kPoll = std::chrono::milliseconds(2);
 
@@ -54,22 +55,6 @@ std::u32string DecodeUtf8(const std::string& text)
         out += c;
     }
     return out;
-}
-
-std::string MakeTempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory: " + std::string(std::strerror(errno)));
-    return pattern;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The environment for a child: ours, with DISPLAY replaced (or removed when display is empty),
@@ -100,85 +85,6 @@ struct TChildEnv {
         Pointers.push_back(nullptr);
     }
 };
-
-// libdbus leaks a buffer when it cannot autolaunch a session bus, as on a server with no desktop
-// session: SDL asks for one at start-up. A sanitizer build must not count that as the program's.
-std::string LeakSuppressions(const std::string& dir)
-{
-    const std::string path = dir + "/lsan.supp";
-    std::ofstream(path) << "leak:libdbus-1.so\n";
-    return "suppressions=" + path + ":print_suppressions=0";
-}
-
-struct TArgv {
-    std::vector<std::string> Strings;
-    std::vector<char*> Pointers;
-
-    explicit TArgv(std::vector<std::string> args)
-        : Strings(std::move(args))
-    {
-        for (std::string& s : Strings)
-            Pointers.push_back(s.data());
-        Pointers.push_back(nullptr);
-    }
-};
-
-// Forks and execs with stdout and stderr sent to the files (or /dev/null for an empty name). The
-// child only sets up its descriptors before exec; it dies with the test process, never outliving it.
-pid_t Spawn(
-    const TArgv& argv, const TChildEnv& env, const std::string& out, const std::string& err, int keepFd = -1)
-{
-    const char* outPath = out.empty() ? "/dev/null" : out.c_str();
-    const char* errPath = err.empty() ? "/dev/null" : err.c_str();
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed: " + std::string(std::strerror(errno)));
-    if (pid > 0)
-        return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // A group of its own, so that Stop also ends what the program forked (a helper it starts,
-    // or a forked child stuck before its exec), which would otherwise outlive the test.
-    setpgid(0, 0);
-    if (getppid() != parent)
-        _exit(127);
-    const int in = open("/dev/null", O_RDONLY);
-    const int o = open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || o < 0 || e < 0)
-        _exit(127);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    if (keepFd >= 0)
-        fcntl(keepFd, F_SETFD, 0);
-    execvpe(argv.Pointers[0], argv.Pointers.data(), env.Pointers.data());
-    _exit(127);
-}
-
-// Waits for the child up to timeoutMs; its status as an exit code, 128 + signal when killed.
-std::optional<int> Reap(pid_t pid, int timeoutMs)
-{
-    const double end = NowMs() + timeoutMs;
-    for (;;) {
-        int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (r < 0)
-            return -1;
-        if (NowMs() >= end)
-            return std::nullopt;
-        std::this_thread::sleep_for(kPoll);
-    }
-}
-
-void Stop(pid_t pid)
-{
-    kill(-pid, SIGKILL); // the child's group, see Spawn
-    kill(pid, SIGKILL); // in case it had not made its group yet
-    Reap(pid, 5000);
-}
 
 std::string WindowTitle(Display* x, Window w)
 {
@@ -275,7 +181,7 @@ std::string StartXvfb(std::vector<std::string> args, pid_t& pid)
     args.insert(args.begin() + 1, { "-displayfd", std::to_string(fds[1]) });
     const TChildEnv env("");
     try {
-        pid = Spawn(TArgv(std::move(args)), env, "", "", fds[1]);
+        pid = Spawn(TArgv(std::move(args)), env.Pointers.data(), "", "", fds[1]);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -359,7 +265,7 @@ TWindowManager::TWindowManager(const std::string& display)
     Display* x = XOpenDisplay(display.c_str());
     if (!x)
         throw std::runtime_error("cannot connect to the X server " + display);
-    m_pid = Spawn(TArgv({ "openbox", "--sm-disable" }), TChildEnv(display), "", "");
+    m_pid = Spawn(TArgv({ "openbox", "--sm-disable" }), TChildEnv(display).Pointers.data(), "", "");
     // Managing once it names its check window on the root, as EWMH clients look for it.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     const double end = NowMs() + 10000;
@@ -431,7 +337,7 @@ TProgram::TProgram(const std::string& display, const std::string& path, const st
     all.insert(all.end(), args.begin(), args.end());
     const TArgv argv(std::move(all));
     const TChildEnv childEnv(display, LeakSuppressions(m_dir), env);
-    m_pid = Spawn(argv, childEnv, m_dir + "/stdout", m_dir + "/stderr");
+    m_pid = Spawn(argv, childEnv.Pointers.data(), m_dir + "/stdout", m_dir + "/stderr");
 }
 
 TProgram::~TProgram()

@@ -3,6 +3,7 @@
 // same input (the snapshot tool), so the SDL2 path is proven to show the same picture.
 
 #include "tests/e2e/Backends.h"
+#include "tests/e2e/DemoWindow.h"
 #include "tests/e2e/Harness.h"
 #include "tests/e2e/Snapshot.h"
 
@@ -21,27 +22,6 @@
 using namespace e2e;
 
 namespace {
-
-constexpr const char* kTitle = "vornColorPicker";
-constexpr int kClientWidth = 700, kClientHeight = 725;
-constexpr uint32_t kFace = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0x000000, kGrey = 0x808080;
-
-constexpr int kPickerLeft = 10, kPickerTop = 10;
-constexpr TArea kSwatch { 392, 512, 249, 65 };
-constexpr TArea kWholeWindow { 0, 0, kClientWidth, kClientHeight };
-// Everything the picker can cover at any setting, and nothing of the panel: its largest extent is
-// 661 x 101 across the top or 101 x 661 down the left, and the panel starts at x = 280, y = 216.
-constexpr TArea kPickerRegions[] = { { 0, 0, kClientWidth, 210 }, { 0, 0, 270, kClientHeight } };
-
-// Centres of the panel's controls, as a user aims.
-constexpr int kVertical[] = { 536 + 48, 256 + 16 };
-constexpr int kEightColours[] = { 536 + 48, 312 + 16 };
-constexpr int kEdit4[] = { 392 + 60, 328 + 12 };
-constexpr int kOwnPalette[] = { 392 + 6, 432 + 8 };
-constexpr int kNeutral[] = { 150, 650 }; // window background, away from every control
-
-// A spot inside the swatch's frame.
-constexpr int kSwatchInside[] = { kSwatch.Left + kSwatch.Width / 2, kSwatch.Top + kSwatch.Height / 2 };
 
 struct TCheckPoint {
     int X, Y; // relative to the element
@@ -108,37 +88,10 @@ struct ProgramWindow : ::testing::TestWithParam<TRun> {
     }
 
     // Polls until the screen shows the expected picture in every area; the differences if it never does.
-    std::string WaitForPicture(
-        const TImage& expected, std::initializer_list<TArea> areas, int timeoutMs = 5000)
-    {
-        if (expected.Width != kClientWidth || expected.Height != kClientHeight)
-            return "no expected picture";
-        const double end = NowMs() + timeoutMs;
-        std::string differences;
-        do {
-            const TImage screen = Screen();
-            differences.clear();
-            for (const TArea& area : areas)
-                differences += Differences(screen, expected, area);
-            if (differences.empty())
-                return differences;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        } while (NowMs() < end);
-        return differences;
-    }
-
     // The screen matches what the headless backend draws after the same actions.
     void ExpectSameAsHeadless(const std::vector<std::string>& actions, std::initializer_list<TArea> areas)
     {
-#ifdef SNAPSHOT_PATH
-        const TImage expected = Headless(actions);
-        const std::string differences = WaitForPicture(expected, areas);
-        EXPECT_EQ(differences, "") << "the screen is not the headless picture";
-#else
-        (void)actions;
-        (void)areas;
-        GTEST_SKIP() << "built without the snapshot tool";
-#endif
+        ExpectScreenIsHeadless([this] { return Screen(); }, actions, areas);
     }
 
     // Points of the picker, relative to its top-left corner, once its new picture is on screen.

@@ -92,6 +92,8 @@ std::string Describe(const TBackendEvent& e)
         return "FocusOut";
     case TEventKind::FrameChanged:
         return "FrameChanged";
+    case TEventKind::Moved:
+        return "Moved " + std::to_string(e.X) + "," + std::to_string(e.Y);
     case TEventKind::ScaleChanged:
         return "ScaleChanged";
     case TEventKind::Wakeup:
@@ -148,6 +150,7 @@ int Run()
     const TRect frame = backend.FrameExtents(window);
     std::printf("Start screen=%dx%d client=%dx%d frame=%d,%d,%d,%d\n", screen.Width, screen.Height,
         client.Width, client.Height, frame.Left, frame.Top, frame.Right, frame.Bottom);
+    std::printf("Scale %g\n", backend.WindowScale(window));
     std::fflush(stdout);
 
     for (TBackendEvent e; backend.WaitEvent(e, -1);) {

@@ -4,6 +4,7 @@
 #include <vorn/toolkit/base/Diagnostic.h>
 #include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/base/Input.h>
+#include <vorn/toolkit/graphics/Color.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 #include <vorn/toolkit/graphics/Surface.h>
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -50,6 +52,13 @@ inline TSize BoundClientSize(int width, int height, bool& told)
 
 /// What a new window looks like. Sizes are of the client area in device pixels (the form asks
 /// WindowScale(0) first); the position is of its top-left.
+/// What a window is for. A Tooltip is a small popup beside the pointer that belongs to another window
+/// (TWindowParams::Parent): no frame, no entry in the task bar, never the keyboard focus, above its
+/// parent. X11: override-redirect with _NET_WM_WINDOW_TYPE_TOOLTIP; Wayland: an xdg_popup of the
+/// parent's surface; Windows: a WS_POPUP tool window (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE); headless:
+/// a window like any other.
+enum class TWindowRole : uint8_t { Normal, Tooltip };
+
 struct TWindowParams {
     std::string Title;
     int Left = 0;
@@ -64,6 +73,10 @@ struct TWindowParams {
     // name, and that name capitalised for the class (toolkit/base/AppName.h).
     std::string AppName;
     std::string AppClass;
+    TWindowRole Role = TWindowRole::Normal;
+    /// For a Tooltip, the window it belongs to; Left and Top are then of its client area (device
+    /// pixels), as for MovePopup.
+    int Parent = 0;
 };
 
 enum class TEventKind : uint8_t {
@@ -82,6 +95,7 @@ enum class TEventKind : uint8_t {
     FocusGained, // the window became the keyboard focus; always before a key to a window told FocusLost
     FocusLost,
     FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
+    Moved, // X, Y: the client area's new top-left on the screen (the window manager moved it)
     ScaleChanged, // the window's scale changed (WindowScale tells it); the form then asks for the
                   // device size that keeps its logical size, and a Resize follows as for any request
 };
@@ -200,6 +214,35 @@ public:
         const TSize size = ScreenSize();
         return TRect::FromSize(0, 0, size.Width, size.Height);
     }
+
+    // Popups and the screen's pixels. Each has a default that says "unavailable", so a backend that
+    // cannot do one still builds, and what needs it (hints, the eyedropper) does nothing there.
+
+    /// Whether OpenWindow makes TWindowRole::Tooltip windows and MovePopup places them. False: the
+    /// toolkit shows no hints.
+    virtual bool SupportsPopups() const { return false; }
+    /// Moves a Tooltip window so that its top-left lies at `at` in its parent's client area (device
+    /// pixels). The toolkit has kept it on the screen where ClientOrigin told it how; a backend whose
+    /// window system places popups itself (Wayland) asks it to slide or flip the popup onto the output.
+    virtual void MovePopup(int /*popup*/, TPoint /*at*/) { }
+    /// Where a window's client (0, 0) lies on the screen in device pixels; none where the window
+    /// system does not tell clients (Wayland).
+    virtual std::optional<TPoint> ClientOrigin(int /*window*/) { return std::nullopt; }
+    /// How long the pointer rests on a spot before its hint shows, in milliseconds: the desktop's
+    /// setting where it has one (Windows: SPI_GETMOUSEHOVERTIME), else 500.
+    virtual int HoverDelayMs() { return 500; }
+
+    /// What PickScreenColor reports: the colour of the pixel clicked (0x00BBGGRR), or none when the
+    /// user cancelled with Escape or the pick could not finish.
+    using TScreenColorDone = std::function<void(std::optional<TColor> color)>;
+    /// Starts an eyedropper: the pointer becomes a crosshair over the whole screen, a click ends it
+    /// with the colour of the pixel under the pointer, Escape ends it without one; `done` then runs
+    /// once, from the event loop, after every grab is released. Until then the program's windows get
+    /// no input. False, and `done` never runs, when this backend cannot (the default), or a pick is
+    /// already running, or the window system refused (another client holds a grab). X11: a pointer
+    /// and keyboard grab and one XGetImage of 1 x 1; Windows: the screen's device context; Wayland:
+    /// the desktop portal's Screenshot.PickColor where offered.
+    virtual bool PickScreenColor(TScreenColorDone /*done*/) { return false; }
 };
 
 } // namespace vorn

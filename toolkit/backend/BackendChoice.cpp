@@ -1,10 +1,7 @@
 #include <vorn/toolkit/backend/BackendChoice.h>
 
-#include <vorn/toolkit/backend/Sdl2Opener.h>
+#include <vorn/toolkit/backend/BackendOpeners.h>
 #include <vorn/toolkit/base/SysUtils.h>
-#ifdef VORN_WITH_X11
-#include <vorn/toolkit/backend/x11/X11Backend.h>
-#endif
 
 #include <cstdlib>
 #include <string_view>
@@ -19,15 +16,6 @@ const char* Env(const char* name)
     return value && *value ? value : nullptr;
 }
 
-std::unique_ptr<TBackend> OpenX11Backend()
-{
-#ifdef VORN_WITH_X11
-    return std::make_unique<TX11Backend>();
-#else
-    throw Exception("this program was built without its X11 backend (VORN_BACKEND=sdl2 chooses SDL2)");
-#endif
-}
-
 }
 
 std::unique_ptr<TBackend> OpenBackend()
@@ -36,11 +24,24 @@ std::unique_ptr<TBackend> OpenBackend()
         const std::string_view name = chosen;
         if (name == "x11")
             return OpenX11Backend();
+        if (name == "wayland")
+            return OpenWaylandBackend();
         if (name == "sdl2")
             return OpenSdl2Backend();
-        throw Exception("unknown backend '" + std::string(name) + "' in VORN_BACKEND (known: x11, sdl2)");
+        throw Exception(
+            "unknown backend '" + std::string(name) + "' in VORN_BACKEND (known: wayland, x11, sdl2)");
     }
-    return Env("DISPLAY") || !Env("WAYLAND_DISPLAY") ? OpenX11Backend() : OpenSdl2Backend();
+    if (!Env("WAYLAND_DISPLAY"))
+        return OpenX11Backend();
+    if (!Env("DISPLAY"))
+        return OpenWaylandBackend();
+    // Both: the session's own compositor, and its X server (Xwayland) when the compositor cannot
+    // be reached.
+    try {
+        return OpenWaylandBackend();
+    } catch (const Exception&) {
+        return OpenX11Backend();
+    }
 }
 
 } // namespace vorn

@@ -109,6 +109,14 @@ void TControl::SetVisible(bool visible)
         Invalidate();
 }
 
+bool TControl::HintAt(TPoint, THint& hint) const
+{
+    if (Hint.empty())
+        return false;
+    hint = { Hint, ClientRect() };
+    return true;
+}
+
 bool TControl::Showing() const
 {
     for (const TControl* c = this; c; c = c->m_parent)

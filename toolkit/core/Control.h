@@ -14,6 +14,13 @@ namespace vorn {
 
 class TWinControl;
 class WindowHost;
+
+/// A hint's text (lines split at '\n') and the spot of the control it holds for, in the control's
+/// coordinates.
+struct THint {
+    std::string Text;
+    TRect Area;
+};
 struct TAccessibleNode;
 
 enum TControlStyleFlag : uint32_t {
@@ -84,8 +91,10 @@ public:
 
     /// The pointer's shape while it is over the control (or the control holds the capture).
     TCursor Cursor = TCursor::crDefault;
-    // Stored for hosts and tools; the toolkit itself shows no hints and has no help system.
+    // Stored for hosts and tools; the toolkit has no help system. Hint shows in a popup after the
+    // hover delay only while ShowHint is on (off by default); HintAt can give each spot its own.
     std::string Hint;
+    bool ShowHint = false;
     THelpType HelpType = THelpType::htContext;
     std::string HelpKeyword;
     int HelpContext = 0;
@@ -95,6 +104,11 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+
+    /// The hint for a point of the control (its own coordinates) and the spot it holds for: a hint
+    /// shown stays while the pointer moves inside that spot. By default Hint, for the whole control;
+    /// false for none there.
+    virtual bool HintAt(TPoint point, THint& hint) const;
 
     // Mouse input, in the control's own coordinates (signed 16-bit, as the window system reports them).
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

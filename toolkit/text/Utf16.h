@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <string>
 #include <string_view>
 #include <vorn/toolkit/base/Export.h>

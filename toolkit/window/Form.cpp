@@ -31,6 +31,7 @@ uint64_t NextEpoch()
 TForm::TForm(TComponent* AOwner)
     : TWinControl(AOwner)
     , m_epoch(NextEpoch())
+    , m_hints(std::make_unique<THintController>(*this))
 {
     SetVisible(false);
     SetBounds(205, 28, 320, 240);
@@ -141,6 +142,10 @@ void TForm::OpenWindow()
     params.IconSize = icon.Side;
     params.AppName = Application->AppName();
     params.AppClass = Application->AppClass();
+    if (m_popupOf && m_popupOf->WindowId()) {
+        params.Role = TWindowRole::Tooltip;
+        params.Parent = m_popupOf->WindowId();
+    }
     m_window = backend.OpenWindow(params);
     // A window system that knows the window's screen only now may give it another scale.
     m_scale = TDeviceScale(std::max(1.0, backend.WindowScale(m_window)));
@@ -188,6 +193,7 @@ void TForm::Show()
 
 void TForm::Hide()
 {
+    m_hints->Dismiss();
     if (!Visible())
         return;
     TControl::SetVisible(false);
@@ -271,6 +277,7 @@ void TForm::ControlRemoved(TControl* control)
         return true;
     });
     m_input.ControlRemoved(control);
+    m_hints->ControlRemoved(control);
     PauseTimers(control);
 }
 
@@ -377,6 +384,17 @@ void TForm::HandleEvent(const TBackendEvent& event)
     const auto x = static_cast<int>(m_scale.Logical(event.X)), y = static_cast<int>(m_scale.Logical(event.Y));
     switch (event.Kind) {
     case TEventKind::MouseDown:
+    case TEventKind::MouseLeave:
+    case TEventKind::KeyDown:
+    case TEventKind::Wheel:
+    case TEventKind::FocusLost:
+        m_hints->Dismiss(); // before the event: its handler may take the form away
+        break;
+    default:
+        break;
+    }
+    switch (event.Kind) {
+    case TEventKind::MouseDown:
         m_input.MouseDown(event.Button, event.Shift, x, y, event.Clicks);
         break;
     case TEventKind::MouseUp:
@@ -425,6 +443,13 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;
+    case TEventKind::Moved: {
+        // Only the number follows: the window is where the window manager put it already.
+        const TRect frame = Backend().FrameExtents(m_window);
+        TControl::SetBounds(
+            LogicalLength(event.X - frame.Left), LogicalLength(event.Y - frame.Top), Width(), Height());
+        break;
+    }
     case TEventKind::ScaleChanged:
         ChangeScale();
         break;

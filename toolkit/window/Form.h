@@ -4,12 +4,14 @@
 #include <vorn/toolkit/base/Export.h>
 #include <vorn/toolkit/core/WinControl.h>
 #include <vorn/toolkit/core/WindowHost.h>
+#include <vorn/toolkit/window/HintController.h>
 #include <vorn/toolkit/window/InputRouter.h>
 #include <vorn/toolkit/window/Scroller.h>
 #include <vorn/toolkit/window/UpdateRegion.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,12 @@ public:
     /// Whether scroll bars appear when the controls reach past the client area; on by default.
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool autoScroll) { m_autoScroll = autoScroll; }
+    /// Makes the form a Tooltip popup of `parent` (TWindowRole::Tooltip, which must outlive it): its
+    /// Left and Top are then of the parent's client area. Read at the first Show.
+    void SetPopupOf(TForm* parent) { m_popupOf = parent; }
+    TForm* PopupOf() const { return m_popupOf; }
+    /// The form's hints (toolkit/window/HintController.h).
+    THintController& Hints() { return *m_hints; }
     /// The window's icon: size x size pixels 0xAARRGGBB, row after row; read at the first Show.
     void SetIcon(std::vector<uint32_t> pixels, int size);
 
@@ -215,6 +223,8 @@ private:
     std::vector<TOwnedTimer> m_timers;
     bool m_timersPaused = false; // some timer in m_timers waits for its owner to act again
     std::vector<TMove> m_moved;
+    TForm* m_popupOf = nullptr;
+    std::unique_ptr<THintController> m_hints; // before the router, which may reach it while going
     TInputRouter m_input { *this };
     TScroller m_scroller { *this };
 };

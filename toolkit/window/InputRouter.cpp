@@ -114,10 +114,12 @@ void TInputRouter::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TInputRouter::MouseMove(TShiftState shift, int x, int y)
 {
     if (m_form.Scroller().Dragging()) {
+        m_form.Hints().Dismiss();
         m_form.Scroller().Drag({ x, y });
         return;
     }
     TControl* target = m_capture ? m_capture : TargetAt(x, y);
+    m_form.Hints().PointerAt(m_capture ? nullptr : target, x, y);
     if (m_cursor != target->Cursor) {
         m_cursor = target->Cursor;
         m_form.ShowCursor(target->Cursor);

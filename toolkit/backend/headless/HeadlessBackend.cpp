@@ -5,6 +5,7 @@
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -30,6 +31,8 @@ int THeadlessBackend::OpenWindow(const TWindowParams& params)
     Window& w = m_windows[id];
     w.Params = params;
     w.Scale = m_scale;
+    if (params.Role == TWindowRole::Tooltip)
+        w.PopupAt = { params.Left, params.Top };
     w.Width = params.Width;
     w.Height = params.Height;
     w.Pixels.assign(static_cast<size_t>(w.Width) * static_cast<size_t>(w.Height), 0);
@@ -74,8 +77,34 @@ void THeadlessBackend::SetWindowTitle(int window, const std::string& title)
 TRect THeadlessBackend::FrameExtents(int window)
 {
     // Known before the first showing, as from a window manager that answers a request for them.
-    m_windows.at(window);
+    if (m_windows.at(window).Params.Role == TWindowRole::Tooltip)
+        return {}; // popups have no frame
     return m_frame;
+}
+
+std::optional<TPoint> THeadlessBackend::ClientOrigin(int window)
+{
+    const Window& w = m_windows.at(window);
+    if (w.Params.Role == TWindowRole::Tooltip && m_windows.count(w.Params.Parent)) {
+        const TPoint parent = *ClientOrigin(w.Params.Parent);
+        return TPoint { parent.X + w.PopupAt.X, parent.Y + w.PopupAt.Y };
+    }
+    return TPoint { w.Params.Left + m_frame.Left, w.Params.Top + m_frame.Top };
+}
+
+bool THeadlessBackend::PickScreenColor(TScreenColorDone done)
+{
+    if (m_pick)
+        return false;
+    m_pick = std::move(done);
+    m_picked.reset();
+    return true;
+}
+
+void THeadlessBackend::EndPick(std::optional<TColor> color)
+{
+    if (m_pick)
+        m_picked = color;
 }
 
 void THeadlessBackend::SetClientSize(int window, int width, int height)
@@ -198,6 +227,12 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, int)
                 w->Pixels.assign(static_cast<size_t>(w->Width) * static_cast<size_t>(w->Height), 0);
             }
         }
+        return true;
+    }
+    if (m_picked) { // from the loop, as a real pick ends
+        const std::optional<TColor> color = *std::exchange(m_picked, std::nullopt);
+        std::exchange(m_pick, nullptr)(color);
+        event = TBackendEvent {};
         return true;
     }
     if (ServeReadyDescriptors()) {

@@ -53,6 +53,7 @@ public:
         TSize FirstShownSize; ///< the client size when the window was first shown
         double Scale = 1.0; ///< device pixels per logical pixel
         bool ToldBound = false; ///< said once that it is larger than kMaxClientSide
+        TPoint PopupAt; ///< a Tooltip's top-left in its parent's client area, as last placed
     };
 
     /// No windows, an empty queue and clipboard; windows open at `scale` (at least 1).
@@ -84,9 +85,24 @@ public:
     void UnwatchDescriptor(int fd) override { m_watched.erase(fd); }
     bool WatchWritable(int fd, std::function<void()> ready) override;
     void UnwatchWritable(int fd) override { m_writable.erase(fd); }
+    /// Popups are windows like any other, placed where MovePopup says.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override { m_windows.at(popup).PopupAt = at; }
+    /// A window's Left and Top as created, inside its frame; a popup's parent origin plus its place.
+    std::optional<TPoint> ClientOrigin(int window) override;
+    int HoverDelayMs() override { return m_hoverDelayMs; }
+    /// Starts a pick that EndPick finishes.
+    bool PickScreenColor(TScreenColorDone done) override;
 
     // For tests. Input is queued for the window, in window client coordinates, and arrives when the
     // application next handles events.
+    /// The hover delay HoverDelayMs reports; 500 until set.
+    void SetHoverDelayMs(int ms) { m_hoverDelayMs = ms; }
+    /// Whether an eyedropper pick is running.
+    bool Picking() const { return static_cast<bool>(m_pick); }
+    /// Ends the running pick as a click on a pixel of `color` (or Escape, with none) does: its callback
+    /// runs when the application next handles events.
+    void EndPick(std::optional<TColor> color);
     /// The screen size ScreenSize reports (centring uses it).
     void SetScreenSize(TSize size) { m_screen = size; }
     /// The primary screen's place on the desktop, for a desktop of several monitors; the whole of
@@ -161,6 +177,9 @@ private:
     std::string m_clipboard;
     std::string m_primary;
     TSize m_screen { 1280, 1024 };
+    int m_hoverDelayMs = 500;
+    TScreenColorDone m_pick; // the running pick's callback
+    std::optional<std::optional<TColor>> m_picked; // how it ended, once EndPick ran
     std::optional<TRect> m_primaryScreen;
     TRect m_frame;
     double m_scale = 1.0;

@@ -228,8 +228,6 @@ struct TSdl2Backend::TImpl {
 TSdl2Backend::TSdl2Backend()
     : m_impl(std::make_unique<TImpl>())
 {
-    // A GL-backed framebuffer would recreate the X window on the first surface fetch.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without it SDL drops a press that comes within moments of the window gaining focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A desktop tool window: leave the compositor and the screensaver alone.
@@ -252,6 +250,15 @@ TSdl2Backend::TSdl2Backend()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw Exception(NoDisplay());
     }
+    // On X11 a GL-backed framebuffer would recreate the window on the first surface fetch. Other
+    // drivers have no framebuffer but the accelerated one: Wayland's gives no surface without it.
+    if (driver == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The layer types from text events. SDL turns them on only where it sees no on-screen keyboard,
+    // and on Wayland a compositor with a text-input protocol and no keyboard yet (one that comes
+    // later, or a virtual one) looks like one: keys would then come without their text.
+    if (!SDL_IsTextInputActive())
+        SDL_StartTextInput();
 }
 
 TSdl2Backend::~TSdl2Backend()
@@ -371,8 +378,10 @@ TSurface TSdl2Backend::Surface(int window)
 {
     TWindowState* state = m_impl->Find(window);
     SDL_Surface* surface = state ? SDL_GetWindowSurface(state->Window) : nullptr;
+    if (!surface && state)
+        throw Exception("cannot draw into the window: " + SdlError());
     if (!surface)
-        return {}; // nothing to draw into: every drawing clips to nothing
+        return {};
     state->Width = surface->w;
     state->Height = surface->h;
     if (surface->format->format == SDL_PIXELFORMAT_XRGB8888 && surface->pitch % 4 == 0) {

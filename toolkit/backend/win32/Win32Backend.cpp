@@ -1,7 +1,7 @@
 #include <vorn/toolkit/backend/win32/Win32Backend.h>
 
 #include <vorn/toolkit/backend/win32/Win32Clipboard.h>
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf16.h>

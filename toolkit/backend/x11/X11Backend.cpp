@@ -1,10 +1,11 @@
 #include <vorn/toolkit/backend/x11/X11Backend.h>
 
-#include <vorn/toolkit/backend/x11/ClickCounter.h>
+#include <vorn/toolkit/backend/input/ClickCounter.h>
 #include <vorn/toolkit/backend/x11/X11Connection.h>
 #include <vorn/toolkit/backend/x11/X11Keyboard.h>
 #include <vorn/toolkit/backend/x11/X11Monitors.h>
 #include <vorn/toolkit/backend/x11/X11Resources.h>
+#include <vorn/toolkit/backend/x11/X11ScreenPicker.h>
 #include <vorn/toolkit/backend/x11/X11Selections.h>
 #include <vorn/toolkit/backend/x11/X11Window.h>
 #include <vorn/toolkit/base/Scale.h>
@@ -70,6 +71,7 @@ struct TX11Backend::TImpl {
     TX11Connection X;
     TX11Keyboard Keyboard { X.Dpy() };
     TX11Selections Selections { X };
+    TX11ScreenPicker Picker { X };
     TClickCounter Clicks;
     std::map<Window, std::unique_ptr<TX11Window>> Windows;
     std::deque<TBackendEvent> Queue; // translated, not yet handed out
@@ -170,7 +172,7 @@ void TX11Backend::TImpl::Handle(XEvent& e)
         Keyboard.MappingChanged();
         return;
     }
-    if (Keyboard.Handle(e) || Selections.Handle(e))
+    if (Picker.Handle(e) || Keyboard.Handle(e) || Selections.Handle(e))
         return;
     if (e.type == PropertyNotify && e.xproperty.window == X.Root()) {
         if (e.xproperty.atom == XA_RESOURCE_MANAGER)
@@ -202,12 +204,22 @@ void TX11Backend::TImpl::Handle(XEvent& e)
         // Only the latest size matters: a user dragging the frame sends many. A configure event
         // another client sent (the window manager after a move, or anyone at all) tells a
         // position only: its size is not the server's, and is never taken.
+        // The window manager's own says where the client now lies on the screen (ICCCM).
         std::optional<TSize> size;
+        std::optional<TPoint> place;
         for (XEvent next = e;;) {
             if (!next.xconfigure.send_event)
                 size = TSize { next.xconfigure.width, next.xconfigure.height };
+            else
+                place = TPoint { next.xconfigure.x, next.xconfigure.y };
             if (!XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
                 break;
+        }
+        if (place) {
+            TBackendEvent m = Event(TEventKind::Moved, id);
+            m.X = place->X;
+            m.Y = place->Y;
+            Push(m);
         }
         if (size && w->SizeChanged(size->Width, size->Height)) {
             TBackendEvent r = Event(TEventKind::Resize, id);
@@ -384,27 +396,12 @@ void TX11Backend::TImpl::HandleKey(const XKeyEvent& k, bool down)
     const bool repeat = KeysDown.test(code);
     KeysDown.set(code);
     KeysWindow = k.window;
-    const TX11Keyboard::TPress press = Keyboard.Press(code, k.state);
+    const TXkbPress press = Keyboard.Press(code, k.state);
     KeySymbols[code] = press.Symbol;
     KeyTyped[code] = press.Typed;
-    if (press.Key != TKey::Unknown || press.Symbol != 0) {
-        TBackendEvent e = Event(TEventKind::KeyDown, k.window);
-        e.Key = press.Key;
-        e.Shift = shift;
-        e.Repeat = repeat;
+    for (TBackendEvent& e : PressEvents(press, shift, repeat, static_cast<int>(k.window))) {
         origin(e, press.Symbol, press.Typed);
         Push(e);
-    }
-    // The Space key stands for its character itself (the layer types it from the key), as long as
-    // no Ctrl or Alt makes it a shortcut.
-    std::u32string text = press.Text;
-    if (press.Key == TKey::Space && !(shift & (ssCtrl | ssAlt)) && text.starts_with(U' '))
-        text.erase(0, 1);
-    if (!text.empty()) {
-        TBackendEvent t = Event(TEventKind::Text, k.window);
-        origin(t, press.Symbol, press.Typed);
-        t.Text = std::move(text);
-        Push(t);
     }
 }
 
@@ -538,7 +535,13 @@ TX11Backend::~TX11Backend()
 
 int TX11Backend::OpenWindow(const TWindowParams& params)
 {
-    auto window = std::make_unique<TX11Window>(m_impl->X, params, m_impl->UseShm);
+    TWindowParams placed = params;
+    if (params.Role == TWindowRole::Tooltip) { // at its parent's client area, in root coordinates
+        const TPoint origin = ClientOrigin(params.Parent).value_or(TPoint {});
+        placed.Left += origin.X;
+        placed.Top += origin.Y;
+    }
+    auto window = std::make_unique<TX11Window>(m_impl->X, placed, m_impl->UseShm);
     const Window id = window->Id();
     m_impl->Windows[id] = std::move(window);
     return static_cast<int>(id);
@@ -578,8 +581,8 @@ TRect TX11Backend::FrameExtents(int window)
 {
     TImpl& s = *m_impl;
     TX11Window* w = s.Find(window);
-    if (!w)
-        return {};
+    if (!w || w->IsPopup())
+        return {}; // a popup has no frame, and no window manager to ask
     if (w->FrameKnown() || w->EverMapped())
         return w->FrameExtents();
     // Not shown yet: the window manager tells the frame it will draw when asked, so the client can
@@ -643,14 +646,23 @@ bool TX11Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
     for (;;) {
         if (!s.Queue.empty())
             break; // handed out in order, whatever the server has sent since
+        if (s.Picker.RunFinished()) { // its grabs are gone; the loop paints what the callback changed
+            event = TBackendEvent {};
+            return true;
+        }
         if (timeoutMs != 0) {
             // Before the events are read: its round trips may read some into Xlib's queue.
             for (const auto& [id, w] : s.Windows)
                 w->Framebuffer().Idle();
         }
         s.Drain();
-        if (!s.Queue.empty())
+        if (!s.Queue.empty() || s.Picker.RunFinished()) {
+            if (s.Queue.empty()) {
+                event = TBackendEvent {};
+                return true;
+            }
             break;
+        }
         // Nothing came, and the socket was read just now: a look without waiting would only
         // cost a system call. Watched descriptors are served at the next wait, or here once a
         // while when the loop never waits (timers due all the time).
@@ -789,6 +801,38 @@ TRect TX11Backend::PrimaryScreen()
     if (!s.Primary)
         s.Primary = PrimaryMonitor(QueryMonitors(s.X.Dpy(), s.X.Root()), ScreenSize());
     return *s.Primary;
+}
+
+void TX11Backend::MovePopup(int popup, TPoint at)
+{
+    TX11Window* w = m_impl->Find(popup);
+    if (!w || !w->IsPopup())
+        return;
+    Window parent = 0;
+    if (!XGetTransientForHint(m_impl->X.Dpy(), w->Id(), &parent))
+        parent = 0;
+    const TPoint origin = parent ? ClientOrigin(static_cast<int>(parent)).value_or(TPoint {}) : TPoint {};
+    XMoveWindow(m_impl->X.Dpy(), w->Id(), origin.X + at.X, origin.Y + at.Y);
+    XFlush(m_impl->X.Dpy());
+}
+
+std::optional<TPoint> TX11Backend::ClientOrigin(int window)
+{
+    TX11Window* w = m_impl->Find(window);
+    if (!w)
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_impl->X.Dpy(), w->Id(), m_impl->X.Root(), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return TPoint { x, y };
+}
+
+bool TX11Backend::PickScreenColor(TScreenColorDone done)
+{
+    TImpl& s = *m_impl;
+    s.Ungrab(); // a capture of ours would stand in the way
+    return s.Picker.Start(std::move(done), s.LastTime);
 }
 
 TSize TX11Backend::ScreenSize()

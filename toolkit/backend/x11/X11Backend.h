@@ -57,6 +57,13 @@ public:
     TSize ScreenSize() override;
     /// The primary monitor as RandR lists it (X11Monitors.h), asked once.
     TRect PrimaryScreen() override;
+    /// Tooltips are override-redirect windows (X11Window.h), placed in root coordinates.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override;
+    /// Asked of the server (a round trip).
+    std::optional<TPoint> ClientOrigin(int window) override;
+    /// A pointer and keyboard grab on the root with a crosshair (X11ScreenPicker.h).
+    bool PickScreenColor(TScreenColorDone done) override;
 
 private:
     struct TImpl;

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <vorn/toolkit/backend/input/XkbKeys.h>
 #include <vorn/toolkit/base/Input.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
-struct xkb_compose_table;
-struct xkb_compose_state;
 
 namespace vorn {
 
@@ -28,14 +28,8 @@ public:
     TX11Keyboard(const TX11Keyboard&) = delete;
     TX11Keyboard& operator=(const TX11Keyboard&) = delete;
 
-    struct TPress {
-        TKey Key = TKey::Unknown;
-        std::u32string Text; // printable characters only: control characters come as keys
-        uint32_t Symbol = 0; // the keysym the key gives in this state
-        std::string Typed; // the one character it types, UTF-8, or ""
-    };
     /// A key went down; state is the event's modifier and group state.
-    TPress Press(unsigned keycode, unsigned state);
+    TXkbPress Press(unsigned keycode, unsigned state);
     TKey KeyOf(unsigned keycode, unsigned state);
     /// A keysym's name ("Tab", "KP_Insert"); "" when unknown.
     std::string SymbolName(uint32_t symbol);
@@ -51,16 +45,13 @@ private:
     void Load();
     void Unload();
     void UpdateState(unsigned state);
-    unsigned long BaseSymbol(unsigned keycode);
 
     Display* m_display;
     const TXkbLibrary* m_xkb = nullptr; // loaded with the first keymap
     xkb_context* m_context = nullptr;
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;
-    xkb_compose_table* m_composeTable = nullptr;
-    xkb_compose_state* m_compose = nullptr;
-    bool m_composeTried = false;
+    std::unique_ptr<TXkbKeys> m_keys; // with the context
     bool m_stale = true;
     int32_t m_device = -1;
     int m_xkbEventType = -1; // known once the keymap was first read

@@ -77,6 +77,32 @@ TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useS
         XChangeProperty(d, m_window, a.NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
     }
+    if (params.Role == TWindowRole::Tooltip)
+        MakeTooltip(static_cast<Window>(params.Parent));
+}
+
+void TX11Window::MakeTooltip(Window parent)
+{
+    Display* d = m_x.Dpy();
+    m_popup = true;
+    XSetWindowAttributes attrs {};
+    attrs.override_redirect = True;
+    attrs.save_under = True;
+    // Pointer events only, for moves over it; no keys, no focus.
+    attrs.event_mask
+        = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    XChangeWindowAttributes(d, m_window, CWOverrideRedirect | CWSaveUnder | CWEventMask, &attrs);
+    XWMHints hints {};
+    hints.flags = InputHint;
+    hints.input = False;
+    XSetWMHints(d, m_window, &hints);
+    // Interned here, not with the others: only a program that shows hints needs them.
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(d, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    XChangeProperty(
+        d, m_window, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&tooltip), 1);
+    if (parent)
+        XSetTransientForHint(d, m_window, parent);
 }
 
 TX11Window::~TX11Window()

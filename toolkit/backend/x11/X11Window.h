@@ -21,6 +21,9 @@ public:
     TX11Window& operator=(const TX11Window&) = delete;
 
     Window Id() const { return m_window; }
+    /// A Tooltip: override-redirect (no frame, placed where asked), typed _NET_WM_WINDOW_TYPE_TOOLTIP,
+    /// transient for its parent, taking neither keys nor the focus.
+    bool IsPopup() const { return m_popup; }
     void SetTitle(const std::string& title);
     void Show(bool visible);
     bool Mapped() const { return m_mapped; }
@@ -55,6 +58,7 @@ public:
 
 private:
     void SetSizeHints(int width, int height);
+    void MakeTooltip(Window parent);
 
     TX11Connection& m_x;
     Window m_window = 0;
@@ -68,6 +72,7 @@ private:
     bool m_frameKnown = false;
     bool m_lost = false;
     bool m_toldBound = false; // said once that the window is larger than the framebuffer
+    bool m_popup = false;
     TRect m_frame;
 };
 

@@ -8,20 +8,17 @@ namespace {
 
 const TXkbLibrary* Load()
 {
-    TSharedLibrary xkb("libxkbcommon.so.0");
     TSharedLibrary xkbX11("libxkbcommon-x11.so.0");
     TSharedLibrary x11Xcb("libX11-xcb.so.1");
     static TXkbLibrary library;
-#define TK_XKB_RESOLVE(name) xkb.Resolve(library.name, #name);
-    TK_XKB_FUNCTIONS(TK_XKB_RESOLVE)
-#undef TK_XKB_RESOLVE
 #define TK_XKB_X11_RESOLVE(name) xkbX11.Resolve(library.name, #name);
     TK_XKB_X11_FUNCTIONS(TK_XKB_X11_RESOLVE)
 #undef TK_XKB_X11_RESOLVE
 #define TK_X11_XCB_RESOLVE(name) x11Xcb.Resolve(library.name, #name);
     TK_X11_XCB_FUNCTIONS(TK_X11_XCB_RESOLVE)
 #undef TK_X11_XCB_RESOLVE
-    return xkb.Complete() && xkbX11.Complete() && x11Xcb.Complete() ? &library : nullptr;
+    library.Common = TXkbCommon::Get();
+    return library.Common && xkbX11.Complete() && x11Xcb.Complete() ? &library : nullptr;
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <vorn/toolkit/backend/Backend.h>
+
+#include "ShmBuffers.h"
+#include "TitleBar.h"
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_toplevel_decoration_v1;
+
+namespace vorn {
+
+class TWaylandGlobals;
+
+/// One top-level window: a wl_surface with its xdg-shell roles, the framebuffer the layer draws
+/// into, and the shm buffers it is copied to. When the compositor draws no frame, the window
+/// draws its own (TTitleBar) around the client area, in the same buffer.
+class TWaylandWindow {
+public:
+    using TPush = std::function<void(const TBackendEvent&)>;
+
+    TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push);
+    ~TWaylandWindow();
+    TWaylandWindow(const TWaylandWindow&) = delete;
+    TWaylandWindow& operator=(const TWaylandWindow&) = delete;
+
+    int Id() const { return m_id; }
+    wl_surface* Surface() const { return m_surface; }
+    xdg_toplevel* Toplevel() const { return m_toplevel; }
+
+    void Show(bool visible);
+    void SetTitle(const std::string& title);
+    /// The widths of the frame the window draws itself, in device pixels; zeros while the
+    /// compositor draws one.
+    TRect FrameExtents() const;
+    /// Device pixels per surface pixel: the largest scale of the outputs the window is on.
+    int BufferScale() const { return m_bufferScale; }
+    /// The layer's scale: VORN_SCALE's, else the buffer scale.
+    double Scale() const;
+    /// The outputs' scales may have changed: takes the one the window is on now, and tells the
+    /// layer with ScaleChanged when its scale changed.
+    void OutputsChanged();
+    /// Takes the new size at once and tells the layer with a Resize event.
+    void SetClientSize(int width, int height);
+    TSize ClientSize() const { return m_client; }
+    TSurface ClientSurface();
+    /// Copies the rectangles to a buffer the compositor does not hold and shows it; with none
+    /// free, or before the first configure, they wait for the next chance.
+    void Present(std::span<const TRect> rects);
+
+    /// What of the window lies at device coordinates (x, y): the client area unless it is a frame
+    /// of its own.
+    TTitleBar::THit Hit(int x, int y) const;
+    /// The cursor the layer asked for over the client area.
+    TCursor Cursor = TCursor::crDefault;
+
+private:
+    static void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states);
+    static void ToplevelClose(void* data, xdg_toplevel*);
+    static void SurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial);
+    static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode);
+    static void SurfaceEnter(void* data, wl_surface*, wl_output* output);
+    static void SurfaceLeave(void* data, wl_surface*, wl_output* output);
+
+    TSize Whole() const;
+    void Reallocate(TSize oldClient, const TRect& oldFrame); // keeping the client's pixels
+    void PaintFrame();
+    bool Flush(); // whether it committed
+    void SetGeometry();
+
+    TWaylandGlobals& m_globals;
+    int m_id;
+    TPush m_push;
+    std::string m_title;
+    bool m_resizable;
+    bool m_toldBound = false; // that a size past kMaxClientSide was cut down
+    wl_surface* m_surface = nullptr;
+    xdg_surface* m_xdgSurface = nullptr;
+    xdg_toplevel* m_toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* m_decoration = nullptr;
+    TShmBuffers m_buffers;
+    std::vector<uint32_t> m_pixels; // the whole window, frame included
+    TSize m_client;
+    std::vector<TRect> m_pending; // in window coordinates, waiting to be shown
+    bool m_ownFrame;
+    int m_bufferScale = 1;
+    int m_committedScale = 1; // as the compositor was last told
+    std::vector<wl_output*> m_outputs; // those the window is on
+    bool m_visible = false;
+    bool m_configured = false; // since it was last shown
+    bool m_active = false;
+    // From the last toplevel configure, applied with the surface configure that follows it.
+    TSize m_configureSize;
+    bool m_configureActive = false;
+};
+
+} // namespace vorn
