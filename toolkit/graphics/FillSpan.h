@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// n copies of a framebuffer pixel from p on. A short span in 16-byte stores, the last one
@@ -34,3 +37,4 @@ inline void FillSpan(uint32_t* p, size_t n, uint32_t pixel)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END
