@@ -42,7 +42,7 @@ if(NOT TARGET snapshot OR NOT VORN_BUILD_PROGRAM)
 endif()
 find_program(XCLIP xclip REQUIRED)
 find_program(VORN_WINESERVER wineserver REQUIRED)
-add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
+add_executable(wine_e2e_tests win32/WineProgramTest.cpp ${PROJECT_SOURCE_DIR}/demo/AppIcon.cpp)
 target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
 target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
   VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")

@@ -2,11 +2,13 @@
 // Win32 window's client area as an X window that openbox frames, so the client's place and
 // pixels are read back from the X server and input arrives through XTEST, as a user's would.
 
+#include "demo/AppIcon.h"
 #include "tests/e2e/Harness.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -150,6 +152,19 @@ TEST_F(WineProgram, OuterSizeCentredAndTheClientIsTheHeadlessPicture)
     EXPECT_EQ(client.X - border, (kScreenWidth - kOuterWidth) / 2);
     EXPECT_EQ(client.Y - border - caption, (kScreenHeight - kOuterHeight) / 2);
     EXPECT_EQ(DifferencesFromHeadless({}), "");
+}
+
+// The icon resource at the sizes Windows shows, sent with WM_SETICON: Wine hands them on to X.
+TEST_F(WineProgram, IconsAreTheProgramsAtThirtyTwoAndSixteenPixels)
+{
+    const std::vector<uint32_t> icons = program.Property32(window, "_NET_WM_ICON");
+    ASSERT_EQ(icons.size(), 2u + 32 * 32 + 2 + 16 * 16);
+    EXPECT_EQ(icons[0], 32u);
+    EXPECT_EQ(icons[1], 32u);
+    const std::vector<uint32_t> pixels = AppIconPixels();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), icons.begin() + 2))
+        << "the 32-pixel icon is the program's";
+    EXPECT_EQ(icons[2 + 32 * 32], 16u);
 }
 
 TEST_F(WineProgram, ClickedCellsShowInTheSwatch)
