@@ -30,7 +30,9 @@ namespace {
 // diagnostic is just lost.
 void SettleStandardStreams()
 {
-#ifndef _WIN32
+#ifdef _WIN32
+    // Windows has no SIGPIPE, and a closed standard handle is not handed to the next file opened.
+#else
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
         if (fcntl(fd, F_GETFD) < 0 && errno == EBADF
             && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)

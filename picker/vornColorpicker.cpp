@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -177,7 +178,73 @@ private:
     uint32_t m_light = 0, m_dark = 0;
 };
 
+// The cells of one strip side by side from `cell` on, each `step` pixels: for cbHor (strip = b)
+// the cells run through red, then green; for cbVert (strip = r + g * L) through the blue levels.
+void ComposeStrip(uint32_t* cell, size_t strip, bool vertical, size_t L, size_t step,
+    const std::array<uint32_t, 8>& red, const std::array<uint32_t, 8>& green,
+    const std::array<uint32_t, 8>& blue)
+{
+    if (vertical)
+        for (size_t b = 0; b < L; ++b, cell += step)
+            FillSpan(cell, step, red[strip % L] | green[strip / L] | blue[b]);
+    else
+        for (size_t g = 0; g < L; ++g)
+            for (size_t r = 0; r < L; ++r, cell += step)
+                FillSpan(cell, step, red[r] | green[g] | blue[strip]);
+}
+
 } // namespace
+
+// The usual shape, the grid filling the picker exactly inside a bevel whose rings neither
+// overlap nor fold (their ends are drawn already): every pixel row is composed whole once, the bevel's sides
+// included, and copied to each row that shares it, so every pixel is written once and each row in one move.
+// The grid's horizontal lines are the first row of each strip, and the last row. False, with
+// nothing drawn, for any other shape.
+bool TvornColorPicker::PaintWholeRows(size_t cells, size_t strips, const std::array<uint32_t, 8>& red,
+    const std::array<uint32_t, 8>& green, const std::array<uint32_t, 8>& blue, uint32_t black)
+{
+    const int W = Width(), H = Height();
+    const int border = m_grid.border, pitch = m_grid.Csquare;
+    const auto step = static_cast<size_t>(pitch), width = cells * step;
+    const int gridWidth = static_cast<int>(width) + 1, gridHeight = static_cast<int>(strips) * pitch + 1;
+    if (border < 0 || pitch < 1 || W != 2 * border + gridWidth || H != 2 * border + gridHeight)
+        return false;
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetColor(m_borderlight);
+    const uint32_t light = canvas.Pen().Pixel();
+    canvas.Pen().SetColor(m_borderdark);
+    const uint32_t dark = canvas.Pen().Pixel();
+
+    static thread_local std::vector<uint32_t> cellsRow, lineRow;
+    const auto sides = static_cast<size_t>(border), all = static_cast<size_t>(W);
+    cellsRow.resize(all);
+    lineRow.resize(all);
+    std::fill(lineRow.begin(), lineRow.begin() + static_cast<std::ptrdiff_t>(sides), light);
+    std::fill(lineRow.begin() + static_cast<std::ptrdiff_t>(sides),
+        lineRow.end() - static_cast<std::ptrdiff_t>(sides), black);
+    std::fill(lineRow.end() - static_cast<std::ptrdiff_t>(sides), lineRow.end(), dark);
+    std::copy(lineRow.begin(), lineRow.begin() + static_cast<std::ptrdiff_t>(sides), cellsRow.begin());
+    std::copy(lineRow.end() - static_cast<std::ptrdiff_t>(sides), lineRow.end(),
+        cellsRow.end() - static_cast<std::ptrdiff_t>(sides));
+    const bool vertical = m_grid.direction == Tcolorboxdir::cbVert;
+    const auto L = static_cast<size_t>(LevelCount(m_grid.depth));
+    for (size_t strip = 0; strip < strips; ++strip) {
+        ComposeStrip(cellsRow.data() + sides, strip, vertical, L, step, red, green, blue);
+        for (size_t c = 0; c <= cells; ++c)
+            cellsRow[sides + c * step] = black; // the vertical lines, the closing one last
+        const int top = border + static_cast<int>(strip) * pitch;
+        canvas.FillRows(0, top, 1, lineRow);
+        canvas.FillRows(0, top + 1, pitch - 1, cellsRow);
+    }
+    canvas.FillRows(0, H - border - 1, 1, lineRow);
+    // The state the general way leaves: the brush of the last cell, the pen at the last line's end.
+    canvas.Brush().SetColor(GetCell(m_grid, LastCellIndex(m_grid.depth)).Color);
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(W - border, H - border - 1);
+    if (ShowsFocusMark())
+        DrawFocusMark();
+    return true;
+}
 
 void TvornColorPicker::Paint()
 {
@@ -223,18 +290,13 @@ void TvornColorPicker::Paint()
     const size_t cells = vertical ? L : L * L, strips = vertical ? L * L : L;
     const auto step = static_cast<size_t>(pitch), width = cells * step;
     assert(width < row.size() && "the pitch lies within its clamp");
+    if (PaintWholeRows(cells, strips, red, green, blue, black))
+        return;
     // Lines with c < inside fall on a cell's first column; one with c == cells closes the strip.
     const size_t inside = composeLines ? std::min(static_cast<size_t>(columns) + 1, cells) : 0;
     const bool closes = composeLines && static_cast<size_t>(columns) >= cells;
     for (size_t strip = 0; strip < strips; ++strip) {
-        uint32_t* cell = row.data();
-        if (vertical) // strip = r + g * L, and the cells run through the blue levels
-            for (size_t b = 0; b < L; ++b, cell += step)
-                FillSpan(cell, step, red[strip % L] | green[strip / L] | blue[b]);
-        else // strip = b, and the cells run through red, then green
-            for (size_t g = 0; g < L; ++g)
-                for (size_t r = 0; r < L; ++r, cell += step)
-                    FillSpan(cell, step, red[r] | green[g] | blue[strip]);
+        ComposeStrip(row.data(), strip, vertical, L, step, red, green, blue);
         TCellInfo first = GetCell(m_grid, static_cast<uint16_t>(vertical ? strip : strip * L * L));
         if (vertical)
             std::swap(first.X, first.Y);

@@ -5,6 +5,8 @@
 #include <vorn/toolkit/Controls.h>
 #include <vorn/toolkit/base/Export.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -166,6 +168,8 @@ private:
     void PaintColors();
     /// A key of the keyboard use: true when it moved (or kept) the current cell.
     bool MoveCurrent(TKey key, TShiftState shift);
+    bool PaintWholeRows(size_t cells, size_t strips, const std::array<uint32_t, 8>& red,
+        const std::array<uint32_t, 8>& green, const std::array<uint32_t, 8>& blue, uint32_t black);
     bool ShowsFocusMark() const;
     void DrawFocusMark();
     TRect CellRect(uint16_t index) const;

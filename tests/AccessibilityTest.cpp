@@ -299,3 +299,45 @@ TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
         snapshot.IdOf(Picker));
     EXPECT_EQ(count(K::State), 1); // the check box's checked
 }
+
+// Moved by the window manager, the window's controls are where they are now on the screen.
+TEST_F(AccessibilityTest, ExtentsFollowTheWindowWhereverItIsMoved)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(DescribeApplicationTree(*app, "demo"));
+    const TRect before = Find(Tree(), TAccessibleRole::PushButton, "invalidate")->Extents;
+    TBackendEvent moved;
+    moved.Kind = TEventKind::Moved;
+    moved.Window = Form1->WindowId();
+    moved.X = Form1->Left() + 300;
+    moved.Y = Form1->Top() + 40;
+    backend.Post(moved);
+    app->ProcessMessages();
+    EXPECT_EQ(Find(Tree(), TAccessibleRole::PushButton, "invalidate")->Extents, before.Offset(300, 40));
+    const auto changes = snapshot.Update(DescribeApplicationTree(*app, "demo"));
+    const uint32_t window = snapshot.IdOf(Form1);
+    EXPECT_EQ(
+        std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == K::Bounds; }), 1);
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+        [&](const auto& c) { return c.Kind == K::Bounds && c.Id == window; }));
+}
+
+// At scale 2 assistive technology gets the places on screen, in device pixels.
+TEST(AccessibilityScale, ExtentsInScreenPixels)
+{
+    THeadlessBackend backend(2.0);
+    TApplication app(backend);
+    TForm& form = app.CreateForm<TForm>();
+    auto* picker = new TvornColorPicker(&form);
+    picker->SetParent(&form);
+    picker->SetBounds(10, 10, picker->Width(), picker->Height());
+    form.SetBounds(40, 30, 700, 200);
+    form.Show();
+    app.ProcessMessages();
+    const TAccessibleNode tree = DescribeWindowTree(form);
+    EXPECT_EQ(tree.Extents, (TRect { 40, 30, 40 + 1400, 30 + 400 }));
+    ASSERT_EQ(tree.Children.size(), 1u);
+    const TAccessibleNode& first = tree.Children[0].Children.at(0); // the top-left cell, lines included
+    EXPECT_EQ(first.Extents, (TRect { 40 + 2 * 14, 30 + 2 * 14, 40 + 2 * 25, 30 + 2 * 25 }));
+}

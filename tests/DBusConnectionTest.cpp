@@ -103,7 +103,9 @@ TEST_F(DBusConnectionTest, EachRoundHandlesABoundedShareOfTheBus)
     const int before = handled;
     app.ProcessMessages();
     EXPECT_EQ(clicks, 1);
-    EXPECT_LE(handled - before, 2 * TDBusConnection::kMessagesPerTurn);
+    // Two wakes a round at most, and each may find both the socket and the connection's own
+    // wake-up ready: four turns.
+    EXPECT_LE(handled - before, 4 * TDBusConnection::kMessagesPerTurn);
     RunUntil([&] { return handled == kCalls; });
     EXPECT_EQ(handled, kCalls) << "every call is answered in the end";
 }

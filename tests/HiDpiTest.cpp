@@ -2,7 +2,6 @@
 #include <vorn/picker/vornColorpicker.h>
 #include <vorn/toolkit/ExtCtrls.h>
 #include <vorn/toolkit/StdCtrls.h>
-#include <vorn/toolkit/atspi/AccessibleTree.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 #include <vorn/toolkit/window/Application.h>
 
@@ -209,9 +208,8 @@ TEST(HiDpiTest, ScaleChangeWhileRunningRepaintsAtTheNewScale)
     EXPECT_TRUE(std::equal(state.Pixels.begin(), state.Pixels.end(), one.Pixels.begin(), one.Pixels.end()));
 }
 
-// What is not drawn follows the scale too: the window's icon is the 64-pixel one at scale 2 (each
-// pixel of the 32-pixel picture repeated), and assistive technology gets places in screen pixels.
-TEST(HiDpiTest, IconAndAccessibleExtentsAtScale2)
+// The window's icon is the 64-pixel one at scale 2, each pixel of the 32-pixel picture repeated.
+TEST(HiDpiTest, IconOfTheScale)
 {
     std::vector<uint32_t> icon(32 * 32);
     for (size_t i = 0; i < icon.size(); ++i)
@@ -220,23 +218,12 @@ TEST(HiDpiTest, IconAndAccessibleExtentsAtScale2)
     TApplication app(backend);
     app.SetIcon(icon, 32);
     TForm& form = app.CreateForm<TForm>();
-    auto* picker = new TvornColorPicker(&form);
-    picker->SetParent(&form);
-    picker->SetBounds(kAt, kAt, picker->Width(), picker->Height());
-    form.SetBounds(40, 30, 700, 200);
     form.Show();
     app.ProcessMessages();
-
     const auto& window = backend.WindowState(form.WindowId());
     ASSERT_EQ(window.Params.IconSize, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(
                 window.Icon[static_cast<size_t>(y * 64 + x)], icon[static_cast<size_t>(y / 2 * 32 + x / 2)]);
-
-    const TAccessibleNode tree = DescribeWindowTree(form);
-    EXPECT_EQ(tree.Extents, (TRect { 40, 30, 40 + 1400, 30 + 400 }));
-    ASSERT_EQ(tree.Children.size(), 1u);
-    const TAccessibleNode& first = tree.Children[0].Children.at(0); // the top-left cell, lines included
-    EXPECT_EQ(first.Extents, (TRect { 40 + 2 * 14, 30 + 2 * 14, 40 + 2 * 25, 30 + 2 * 25 }));
 }

@@ -32,27 +32,29 @@ set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
 set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${wine_prefix};WINEDEBUG=-all")
 
 add_test(NAME windows_unit_tests COMMAND ${VORN_WINE} ${windows_build}/tests/win32/unit_tests.exe)
-set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix
+# One at a time in the prefix: the program's tests end its processes between them.
+set_tests_properties(windows_unit_tests PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
   ENVIRONMENT "${VORN_WINE_ENVIRONMENT}" TIMEOUT 300)
 
-# These compare with the snapshot tool and the icon writer, which the tools build.
-if(TARGET snapshot AND TARGET write_icon)
-  # The program under Wine on Xvfb with openbox, compared with the headless snapshot.
-  find_program(XCLIP xclip REQUIRED)
-  find_program(VORN_WINESERVER wineserver REQUIRED)
-  add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
-  target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
-  target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
-    VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
-  add_dependencies(wine_e2e_tests windows_build snapshot)
-  add_test(NAME windows_program COMMAND wine_e2e_tests)
-  set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600 LABELS e2e)
-
-  # The Windows icon is kept in the tree (the cross build has no host tool to make it): it must be
-  # what the icon writer makes of the program's pixels now.
-  add_test(NAME windows_icon_current COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
-    sh $<TARGET_FILE:write_icon> ${CMAKE_CURRENT_BINARY_DIR}/vorncolorpicker.ico ${PROJECT_SOURCE_DIR}/demo/vorncolorpicker.ico)
+# The program under Wine on Xvfb with openbox, compared with the headless snapshot.
+if(NOT TARGET snapshot OR NOT VORN_BUILD_PROGRAM)
+  return() # a build for other tests (the clang one): the unit tests' rules are enough
 endif()
+find_program(XCLIP xclip REQUIRED)
+find_program(VORN_WINESERVER wineserver REQUIRED)
+add_executable(wine_e2e_tests win32/WineProgramTest.cpp)
+target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
+target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
+  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
+add_dependencies(wine_e2e_tests windows_build snapshot)
+add_test(NAME windows_program COMMAND wine_e2e_tests)
+set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix
+  TIMEOUT 600 LABELS e2e)
+
+# The Windows icon is kept in the tree (the cross build has no host tool to make it): it must be
+# what the icon writer makes of the program's pixels now.
+add_test(NAME windows_icon_current COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
+  sh $<TARGET_FILE:write_icon> ${CMAKE_CURRENT_BINARY_DIR}/vorncolorpicker.ico ${PROJECT_SOURCE_DIR}/demo/vorncolorpicker.ico)
 
 # The ZIP of the Windows program: the .exe and its licence at its top.
 add_test(NAME windows_zip

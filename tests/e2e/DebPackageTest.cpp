@@ -45,7 +45,8 @@ TEST_P(DebProgram, ShowsItsWindowAndAnswersAClick)
     const auto screenY = [&](int y) { return client.Y + y; };
     ASSERT_TRUE(program.WaitForPixel(screenX(kPickerLeft + 15), screenY(kPickerTop + 5), kCell1, 20000))
         << "the first frame never showed; " << program.Stderr();
-    EXPECT_EQ(program.Pixel(screenX(kSwatchInside[0]), screenY(kSwatchInside[1])), kGrey);
+    // The first picture may reach the server in several puts: the swatch comes after the cells.
+    EXPECT_TRUE(program.WaitForPixel(screenX(kSwatchInside[0]), screenY(kSwatchInside[1]), kGrey, 5000));
 
     program.Click(screenX(kPickerLeft + 15), screenY(kPickerTop + 5));
     EXPECT_TRUE(program.WaitForPixel(screenX(kSwatchInside[0]), screenY(kSwatchInside[1]), kCell1))

@@ -20,6 +20,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
+from test_displays import display_range, free_looking  # noqa: E402
 from x11_client import Screen  # noqa: E402
 
 PROGRAM = None
@@ -55,28 +56,12 @@ def name_of(accessible):
         return None
 
 
-def display_range():
-    """The display numbers to use: VORN_TEST_DISPLAYS ("300-309"), shared by several test runs
-    on one machine, or 300 to 399."""
-    given = os.environ.get("VORN_TEST_DISPLAYS", "")
-    if not given:
-        return 300, 399
-    first, _, last = given.partition("-")
-    try:
-        first, last = int(first), int(last or first)
-    except ValueError:
-        raise RuntimeError("VORN_TEST_DISPLAYS is not a range such as 300-309: " + given)
-    if first < 0 or last < first:
-        raise RuntimeError("VORN_TEST_DISPLAYS is not a range such as 300-309: " + given)
-    return first, last
-
-
 def start_x_server():
     """An Xvfb on a free display number of our range; returns (process, display)."""
-    first, last = display_range()
+    first, last = display_range((300, 399))
     for _ in range(200):
         number = random.randint(first, last)
-        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        if not free_looking(number):
             time.sleep(0.05)  # other runs may hold the whole range for a moment
             continue
         display = ":%d" % number

@@ -92,6 +92,8 @@ std::string Describe(const TBackendEvent& e)
         return "FocusOut";
     case TEventKind::FrameChanged:
         return "FrameChanged";
+    case TEventKind::Moved:
+        return "Moved " + std::to_string(e.X) + "," + std::to_string(e.Y);
     case TEventKind::ScaleChanged:
         return "ScaleChanged";
     case TEventKind::Wakeup:

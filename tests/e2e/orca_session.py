@@ -14,6 +14,7 @@ import tempfile
 import threading
 import time
 
+from test_displays import display_range, free_looking
 from x11_client import Keyboard  # noqa: F401 (the keys a test presses)
 
 TIMEOUT = 10.0
@@ -29,17 +30,39 @@ def set_status(name, on):
 
 
 def start_x_server():
-    """Xvfb on a display number it picks itself; returns (process, ":N")."""
+    """Xvfb on a display number it picks itself, or one of VORN_TEST_DISPLAYS' range when that is
+    set; returns (process, ":N")."""
+    numbers = display_range()
+    if not numbers:
+        started = _start_xvfb([])
+        if not started:
+            raise RuntimeError("Xvfb did not start")
+        return started
+    first, last = numbers
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        for number in range(first, last + 1):
+            # A server that finds its number taken after all exits, and the next is tried.
+            started = free_looking(number) and _start_xvfb([":%d" % number])
+            if started:
+                return started
+        time.sleep(0.1)
+    raise RuntimeError("no display of VORN_TEST_DISPLAYS became free for Xvfb")
+
+
+def _start_xvfb(display):
+    """Xvfb with these first arguments, once it accepts clients: (process, ":N"), or None."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp"], pass_fds=(write,),
+    server = subprocess.Popen(["Xvfb"] + display + ["-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                                    "-nolisten", "tcp"], pass_fds=(write,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as reader:
         number = reader.readline().strip()
     if not number:
         server.kill()
-        raise RuntimeError("Xvfb did not start")
+        server.wait()
+        return None
     return server, ":" + number
 
 
@@ -59,6 +82,13 @@ class Orca:
         os.makedirs(folder)
         with open(os.path.join(folder, "user-settings.conf"), "w") as out:
             out.write(self.SETTINGS)
+        # Orca refuses to start beside another Orca of the user's, which it finds with pgrep: test
+        # runs sharing a machine each have their own, in sessions of their own, so its pgrep finds none.
+        tools = os.path.join(self.home, "bin")
+        os.makedirs(tools)
+        with open(os.path.join(tools, "pgrep"), "w") as out:
+            out.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(tools, "pgrep"), 0o755)
         self.env = dict(os.environ, DISPLAY=display, HOME=self.home, XDG_CONFIG_HOME=self.home + "/.config",
                         XDG_DATA_HOME=self.home + "/.local/share", XDG_RUNTIME_DIR=self.home,
                         LC_ALL="C.UTF-8", GTK_A11Y="atspi", NO_AT_BRIDGE="0",
@@ -69,7 +99,7 @@ class Orca:
         # Held open here too: a terminal whose last writer is gone reads as ended.
         self.master, self.slave = os.openpty()
         self.process = subprocess.Popen(["orca", "--debug-file=" + os.ttyname(self.slave)],
-                                        env=self.env, stdin=subprocess.DEVNULL,
+                                        env=dict(self.env, PATH=tools + os.pathsep + self.env.get("PATH", "")), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()

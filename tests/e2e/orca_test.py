@@ -75,10 +75,12 @@ class Reading:
                                            30) or []
         self.orca.settle(mark, QUIET, STEP_TIMEOUT)
 
-    def run(self, keys):
+    def run(self, keys, expected):
+        """Presses keys, waits for what `expected(said)` accepts (or the step's time), then for quiet."""
         mark = self.orca.mark()
         pressed = time.monotonic()
         self.keys.press(keys)
+        self.orca.wait_speech(mark, lambda said: expected([s.strip() for s in said]), STEP_TIMEOUT)
         said = self.orca.settle(mark, QUIET, STEP_TIMEOUT)
         with self.orca.lock:
             times = [t - pressed for t, _ in self.orca.said[mark[0]:]]
@@ -102,16 +104,25 @@ def words_said(test, said, words):
         test.assertIn(word, text, "said: %r" % said)
 
 
-def state_said_once(test, said, times, word):
+def expected_said(words, state):
+    def accepted(said):
+        text = " ".join(said)
+        return all(word in text for word in words) and (not state or any(s.rstrip(".") == state for s in said))
+    return accepted
+
+
+def state_said_once(test, said, times, word, in_time):
     # The state alone, as an utterance of its own ("checked" is in "not checked" too).
     hits = [(s, t) for s, t in zip(said, times) if s.rstrip(".") == word]
     test.assertEqual(len(hits), 1, "said: %r" % said)
-    test.assertLess(hits[0][1], 0.3 + 0.1, "late: %r" % list(zip(said, times)))  # 0.1: the key's own press
+    if in_time:  # 0.1: the key's own press and release
+        test.assertLess(hits[0][1], 0.3 + 0.1, "late: %r" % list(zip(said, times)))
 
 
 class TableTest:
     command = None
     screen_reader = True
+    in_time = True  # the model is not held to our time
 
     @classmethod
     def setUpClass(cls):
@@ -127,22 +138,23 @@ class TableTest:
         self.assertTrue(any("invalidate push button" in s for s in self.reading.start), self.reading.start)
         for keys, words, state in STEPS:
             with self.subTest(keys=keys, words=words, state=state):
-                said, times = self.reading.run(keys)
+                said, times = self.reading.run(keys, expected_said(words, state))
                 words_said(self, said, words)
                 if state:
-                    state_said_once(self, said, times, state)
+                    state_said_once(self, said, times, state, self.in_time)
 
 
 class GtkModel(TableTest, unittest.TestCase):
     """The model: GTK 3's own controls in the demo's places and tab order."""
     command = staticmethod(lambda: ["/usr/bin/python3", "-W", "ignore", os.path.join(HERE, "gtk_model.py")])
+    in_time = False
 
 
 class DemoWithScreenReader(TableTest, unittest.TestCase):
     command = staticmethod(lambda: [PROGRAM])
 
     def test_the_title_comes_first(self):
-        self.assertIn("vornColorPicker frame.", self.reading.start)
+        self.assertEqual(self.reading.start[0], "vornColorPicker frame.", self.reading.start)
 
 
 class DemoWithKeyboardOption(TableTest, unittest.TestCase):

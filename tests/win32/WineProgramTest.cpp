@@ -164,20 +164,21 @@ TEST_F(WineProgram, ClickedCellsShowInTheSwatch)
     EXPECT_EQ(DifferencesFromHeadless({ "click:584,328", "click:29,19" }), "");
 }
 
-// Tab goes to the first edit, typing replaces its selected text, Return (seen by the form first,
-// its key preview) applies it: a bevel of 7.
-TEST_F(WineProgram, TabTypeAndReturnSetTheBevel)
+// From the first edit Tab goes on to the second, typing replaces its selected text, and Return
+// (seen by the form first, its key preview) applies it: the bevel's light colour, $BBGGRR.
+TEST_F(WineProgram, TabTypeAndReturnSetTheBevelsLight)
 {
+    ClickAt(kEdit1);
     Key("Tab");
-    Key("7");
+    for (const char* digit : { "2", "5", "5" })
+        Key(digit);
     Key("Return");
-    // 655 x 95 with seven bevel rings.
-    EXPECT_TRUE(WaitFor(kPickerLeft + 648, kPickerTop + 94, kBlack));
-    EXPECT_EQ(At(kPickerLeft + 655, kPickerTop), kFace);
-    EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
+    EXPECT_TRUE(WaitFor(kPickerLeft + 1, kPickerTop + 1, 0xFF0000));
+    const std::vector<std::string> actions { "click:452,228", "key:Tab", "type:255", "key:Return" };
+    EXPECT_EQ(DifferencesFromHeadless(actions), "");
     // Escape in an edit changes nothing.
     Key("Escape");
-    EXPECT_EQ(DifferencesFromHeadless({ "key:Tab", "type:7", "key:Return" }), "");
+    EXPECT_EQ(DifferencesFromHeadless(actions), "");
 }
 
 // Wine bridges the Windows clipboard and the X one both ways.

@@ -220,7 +220,8 @@ void TDBusConnection::Ready()
     if (m_fd < 0)
         return;
     const bool open = m_dbus.dbus_connection_read_write(m_connection, 0);
-    for (int i = 0; i < kMessagesPerTurn; ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTurnMs);
+    for (int i = 0; i < kMessagesPerTurn && std::chrono::steady_clock::now() < end; ++i)
         if (m_dbus.dbus_connection_dispatch(m_connection) != DBUS_DISPATCH_DATA_REMAINS)
             break;
     Write();

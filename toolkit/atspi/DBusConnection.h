@@ -16,11 +16,13 @@ class TBackend;
 /// Nothing here blocks the loop: what the socket cannot take at once waits, up to
 /// kMaxOutgoingBytes, until the socket is writable (beyond that, new messages are dropped, as a
 /// peer that reads nothing would otherwise hold the program); and each wake of the loop handles
-/// kMessagesPerTurn messages at most, so that window input is answered while the bus is busy.
+/// kMessagesPerTurn messages at most, for kTurnMs at most, so that window input is answered
+/// while the bus is busy.
 class TDBusConnection {
 public:
     static constexpr long kMaxOutgoingBytes = 8L << 20;
     static constexpr int kMessagesPerTurn = 32;
+    static constexpr int kTurnMs = 10;
 
     /// Called with the reply, or with nullptr when the call failed (an error reply included).
     using TReplyHandler = std::function<void(DBusMessage* reply)>;

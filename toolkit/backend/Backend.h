@@ -95,6 +95,7 @@ enum class TEventKind : uint8_t {
     FocusGained, // the window became the keyboard focus; always before a key to a window told FocusLost
     FocusLost,
     FrameChanged, // the window manager announced other frame widths (FrameExtents tells them)
+    Moved, // X, Y: the client area's new top-left on the screen (the window manager moved it)
     ScaleChanged, // the window's scale changed (WindowScale tells it); the form then asks for the
                   // device size that keeps its logical size, and a Resize follows as for any request
 };

@@ -1,5 +1,8 @@
 #include <vorn/toolkit/controls/Frames.h>
 
+#include <span>
+#include <vector>
+
 namespace vorn {
 
 void Frame3D(TCanvas& canvas, const TRect& r, TColor topLeft, TColor bottomRight)
@@ -59,11 +62,18 @@ void DrawFocusRect(TCanvas& canvas, const TRect& r)
 
 void DrawDitheredFace(TCanvas& canvas, const TRect& r)
 {
-    canvas.Fill(r.Left, r.Top, r.Right, r.Bottom, PixelOf(clBtnFace));
-    const uint32_t light = PixelOf(clBtnHighlight);
+    // The face with every other pixel light, where x + y is odd: two rows, each the other shifted
+    // by one, so the rows are copied whole.
+    if (r.IsEmpty())
+        return;
+    const uint32_t face = PixelOf(clBtnFace), light = PixelOf(clBtnHighlight);
+    const auto width = static_cast<size_t>(r.Width());
+    static thread_local std::vector<uint32_t> pattern;
+    pattern.resize(width + 1);
+    for (size_t i = 0; i <= width; ++i)
+        pattern[i] = (i & 1) ? light : face;
     for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left + ((r.Left + y + 1) & 1); x < r.Right; x += 2)
-            canvas.Fill(x, y, x + 1, y + 1, light);
+        canvas.FillRows(r.Left, y, 1, std::span(pattern.data() + ((r.Left + y) & 1), width));
 }
 
 void DrawCaption(TCanvas& canvas, int x, int y, std::string_view utf8, bool enabled)

@@ -143,7 +143,7 @@ void TCanvas::CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uin
         if (n < 4) {
             for (size_t i = 0; i < n; ++i)
                 to[i] = from[i];
-        } else if (n <= 128) {
+        } else if (n <= 32) {
             // Short rows in 16-byte moves, the last overlapping: a call to memcpy costs more than the copy.
             for (size_t i = 0; i + 4 < n; i += 4)
                 std::memcpy(to + i, from + i, 16);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vorn/toolkit/base/Export.h>
 
 VORN_EXPORTS_BEGIN
 namespace vorn {

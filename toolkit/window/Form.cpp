@@ -443,6 +443,13 @@ void TForm::HandleEvent(const TBackendEvent& event)
     case TEventKind::FrameChanged:
         FitClientToFrame();
         break;
+    case TEventKind::Moved: {
+        // Only the number follows: the window is where the window manager put it already.
+        const TRect frame = Backend().FrameExtents(m_window);
+        TControl::SetBounds(
+            LogicalLength(event.X - frame.Left), LogicalLength(event.Y - frame.Top), Width(), Height());
+        break;
+    }
     case TEventKind::ScaleChanged:
         ChangeScale();
         break;

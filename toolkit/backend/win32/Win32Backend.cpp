@@ -365,11 +365,11 @@ LRESULT TWin32Backend::TImpl::Handle(int id, TWindow& w, UINT message, WPARAM wP
         return 0;
     }
     case WM_DPICHANGED: {
-        const double scale = ScaleOf(hwnd);
+        // The window goes where Windows suggests; its size is the form's to ask for once it has
+        // the new scale (ScaleChanged), so that its logical size stays.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-            suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (scale != std::exchange(w.Scale, scale)) {
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (const double scale = ScaleOf(hwnd); scale != std::exchange(w.Scale, scale)) {
             e.Kind = TEventKind::ScaleChanged;
             Push(std::move(e));
         }
@@ -574,7 +574,6 @@ TSurface TWin32Backend::Surface(int window)
     surface.Height = w.Height;
     surface.Stride = w.Width;
     surface.Pixels = w.Pixels.data();
-    surface.Scale = w.Scale;
     return surface;
 }
 

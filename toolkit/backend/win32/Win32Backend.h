@@ -1,9 +1,11 @@
 #pragma once
 
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/base/Export.h>
 
 #include <memory>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// Real windows on Windows through the Win32 API: each window's framebuffer a device-independent
@@ -54,3 +56,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END

@@ -204,12 +204,22 @@ void TX11Backend::TImpl::Handle(XEvent& e)
         // Only the latest size matters: a user dragging the frame sends many. A configure event
         // another client sent (the window manager after a move, or anyone at all) tells a
         // position only: its size is not the server's, and is never taken.
+        // The window manager's own says where the client now lies on the screen (ICCCM).
         std::optional<TSize> size;
+        std::optional<TPoint> place;
         for (XEvent next = e;;) {
             if (!next.xconfigure.send_event)
                 size = TSize { next.xconfigure.width, next.xconfigure.height };
+            else
+                place = TPoint { next.xconfigure.x, next.xconfigure.y };
             if (!XCheckTypedWindowEvent(X.Dpy(), id, ConfigureNotify, &next))
                 break;
+        }
+        if (place) {
+            TBackendEvent m = Event(TEventKind::Moved, id);
+            m.X = place->X;
+            m.Y = place->Y;
+            Push(m);
         }
         if (size && w->SizeChanged(size->Width, size->Height)) {
             TBackendEvent r = Event(TEventKind::Resize, id);
