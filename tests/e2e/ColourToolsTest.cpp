@@ -180,6 +180,8 @@ TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
 TEST_F(ColourTools, CtrlCAndCtrlVGoThroughTheClipboard)
 {
     host.Click(client.X + kCellX, client.Y + kCellY); // focuses the picker there and selects
+    ASSERT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB))
+        << "the click was lost";
     host.Key("ctrl+c");
     EXPECT_TRUE(WaitFor([&] { return ClipboardText() == "#FF80D8"; }, 5000)) << ClipboardText();
 
