@@ -56,6 +56,10 @@ void TForm1::SetKeyboardUse(bool on)
 {
     if (Picker)
         Picker->SetKeyboardSelect(on);
+    // Each stand-in joins the tab order last: after every specified stop and the picker, the
+    // panel's buttons top to bottom.
+    for (TSpeedButton* button : { SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5 })
+        button->SetKeyboardUse(on);
 }
 
 void TForm1::FormDestroy(TObject*)

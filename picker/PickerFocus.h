@@ -1,30 +1,24 @@
 #pragma once
 
 #include <vorn/toolkit/base/Export.h>
-#include <vorn/toolkit/core/WinControl.h>
+#include <vorn/toolkit/controls/FocusStandIn.h>
 
 VORN_EXPORTS_BEGIN
 namespace vorn {
 
 class TvornColorPicker;
 
-/// Lets the windowless picker take the keyboard focus: an empty windowed control in the picker's
-/// parent, in the tab order, that hands the keys it gets to the picker. It draws nothing and no
-/// mouse event can reach it; assistive technology sees the picker, not it.
-class TPickerFocus : public TWinControl {
+/// The picker's keyboard stand-in: Space and Enter select the current cell, and the keys it gets
+/// move the current cell, copy and paste.
+class TPickerFocus : public TFocusStandIn {
 public:
     explicit TPickerFocus(TvornColorPicker& picker);
 
-    /// Only while the picker itself could take input.
+    /// Only while keyboard selection is on, too.
     bool CanFocus() const override;
-    void DescribeAccessible(TAccessibleNode& node) override;
 
 protected:
-    void Paint() override { }
-    bool DialogKey(TKey key, TShiftState shift) override;
     void KeyDown(TKey& Key, TShiftState Shift) override;
-    void DoEnter() override;
-    void DoExit() override;
 
 private:
     TvornColorPicker& m_picker;

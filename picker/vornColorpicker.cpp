@@ -605,13 +605,8 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
     TGraphicControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Table;
     node.Name = "color picker";
-    node.Set(TAccessibleState::Focusable, m_focus && m_focus->CanFocus());
-    node.Set(TAccessibleState::Focused, ShowsFocusMark());
     if (m_focus)
-        node.GrabFocus = [this] {
-            m_focus->SetFocus();
-            return m_focus->Focused();
-        };
+        m_focus->DescribeFocus(node);
     const TListLayout layout = ListLayout();
     const TCellPlace shape = m_colors.empty() ? GridShape(m_grid) : ListShape(layout);
     node.Rows = shape.Row;

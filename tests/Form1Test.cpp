@@ -1,4 +1,5 @@
 #include "tests/MainWindowFixture.h"
+#include <vorn/toolkit/access/AccessibleNode.h>
 
 #include <gtest/gtest.h>
 
@@ -443,30 +444,96 @@ TEST_F(Form1Test, TabMovesThroughTheFieldsInOrder)
 
 namespace {
 
-// Keyboard use adds the picker to the tab order after everything specified; off again, the order
-// is the specified one.
-TEST_F(Form1Test, KeyboardUseAddsThePickerLastToTheTabOrder)
+// Who has the focus: a windowless control's stand-in answers by its owner's name.
+std::string FocusName()
 {
-    const auto tabStops = [&] {
-        std::vector<TWinControl*> order;
+    const TWinControl* active = Form1->ActiveControl();
+    if (!active)
+        return "";
+    if (active->Owner() == Picker)
+        return "Picker";
+    return active->Name().empty() ? active->Owner()->Name() : active->Name();
+}
+
+// Keyboard use adds the picker and the speed buttons, top to bottom, after everything specified;
+// off again, the order is the specified one.
+TEST_F(Form1Test, KeyboardUseAddsTheSpeedButtonsAndThePickerToTheTabOrder)
+{
+    const std::vector<std::string> specified { "Button1", "Edit1", "Edit2", "Edit3", "Edit4", "CheckBox1",
+        "CheckBox2", "CheckBox3" };
+    std::vector<std::string> keyboard = specified;
+    for (const char* more :
+        { "Picker", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5" })
+        keyboard.push_back(more);
+    const struct {
+        bool on;
+        const std::vector<std::string>& order;
+    } cases[] = { { false, specified }, { true, keyboard }, { false, specified } };
+    for (const auto& c : cases) {
+        Form1->SetKeyboardUse(c.on);
+        EXPECT_EQ(Picker->KeyboardSelect(), c.on);
         Form1->SetActiveControl(Form1->Button1);
-        for (int i = 0; i < 10; ++i) {
-            order.push_back(Form1->ActiveControl());
+        std::vector<std::string> order;
+        for (size_t i = 0; i <= c.order.size(); ++i) {
+            order.push_back(FocusName());
             Key(TKey::Tab);
         }
-        return order;
+        std::vector<std::string> expected = c.order;
+        expected.push_back("Button1"); // round again
+        EXPECT_EQ(order, expected) << "keyboard use " << c.on;
+    }
+}
+
+// A focused speed button shows the dotted mark and reports the focus; Space and Enter click it
+// as the mouse does.
+TEST_F(Form1Test, KeyboardUseLetsSpaceAndEnterPressTheSpeedButtons)
+{
+    TSpeedButton* vertical = Form1->SpeedButton2;
+    TSpeedButton* eight = Form1->SpeedButton3;
+    const auto focusMarkPixels = [&](const TSpeedButton* b) {
+        // The mark runs every other pixel along the frame 3 pixels in; the face there is plain.
+        const TRect r = b->BoundsRect();
+        int dark = 0;
+        for (int x = r.Left + 3; x < r.Right - 3; ++x)
+            dark += At(x, r.Top + 3) == ColorToRGB(clWindowText);
+        return dark;
     };
-    const auto specified = tabStops();
-    EXPECT_FALSE(Picker->KeyboardSelect());
+    const auto state = [](TSpeedButton* b, TAccessibleState s) {
+        TAccessibleNode node;
+        b->DescribeAccessible(node);
+        return node.Has(s);
+    };
+    EXPECT_FALSE(state(vertical, TAccessibleState::Focusable));
     Form1->SetKeyboardUse(true);
-    EXPECT_TRUE(Picker->KeyboardSelect());
-    const auto withPicker = tabStops();
-    EXPECT_EQ(std::vector(withPicker.begin(), withPicker.begin() + 8),
-        std::vector(specified.begin(), specified.begin() + 8));
-    EXPECT_NE(withPicker.at(8), Form1->Button1); // the picker's stand-in, then round again
-    EXPECT_EQ(withPicker.at(9), Form1->Button1);
-    Form1->SetKeyboardUse(false);
-    EXPECT_EQ(tabStops(), specified);
+    EXPECT_TRUE(state(vertical, TAccessibleState::Focusable));
+    EXPECT_EQ(focusMarkPixels(vertical), 0);
+
+    Form1->SetActiveControl(Form1->CheckBox3);
+    for (int i = 0; i < 3; ++i) // the picker, then the first button
+        Key(TKey::Tab);
+    ASSERT_EQ(FocusName(), "SpeedButton2");
+    EXPECT_TRUE(state(vertical, TAccessibleState::Focused));
+    EXPECT_EQ(focusMarkPixels(vertical), (vertical->Width() - 6 + 1) / 2);
+    Key(TKey::Space);
+    EXPECT_EQ(Picker->direction(), Tcolorboxdir::cbVert);
+    EXPECT_TRUE(vertical->Down());
+    EXPECT_FALSE(Form1->SpeedButton1->Down());
+
+    Key(TKey::Tab);
+    ASSERT_EQ(FocusName(), "SpeedButton3");
+    EXPECT_FALSE(state(vertical, TAccessibleState::Focused));
+    EXPECT_EQ(focusMarkPixels(vertical), 0);
+    Key(TKey::Return);
+    EXPECT_EQ(Picker->colordepth(), TcolorDepth::cb8);
+    EXPECT_TRUE(eight->Down());
+    EXPECT_FALSE(Form1->SpeedButton5->Down());
+    EXPECT_EQ(WrongPickerPixels(), 0);
+
+    Form1->SetKeyboardUse(false); // gives up the focus with the stand-in
+    app->ProcessMessages();
+    EXPECT_EQ(Form1->ActiveControl(), nullptr);
+    EXPECT_EQ(focusMarkPixels(eight), 0);
+    EXPECT_FALSE(state(eight, TAccessibleState::Focusable));
 }
 
 } // namespace

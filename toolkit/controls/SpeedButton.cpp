@@ -1,9 +1,12 @@
 #include <vorn/toolkit/controls/SpeedButton.h>
 
+#include <vorn/toolkit/controls/FocusStandIn.h>
 #include <vorn/toolkit/controls/Frames.h>
 #include <vorn/toolkit/core/ComponentGuard.h>
 #include <vorn/toolkit/core/UserActions.h>
 #include <vorn/toolkit/core/WinControl.h>
+
+#include <utility>
 
 namespace vorn {
 
@@ -11,6 +14,36 @@ TSpeedButton::TSpeedButton(TComponent* AOwner)
     : TGraphicControl(AOwner)
 {
     SetBounds(0, 0, 23, 22);
+}
+
+TSpeedButton::~TSpeedButton()
+{
+    delete m_focus; // first, while the button it asks is whole
+}
+
+void TSpeedButton::SetKeyboardUse(bool on)
+{
+    if (on == KeyboardUse())
+        return;
+    if (on) {
+        m_focus = new TFocusStandIn(*this, [this] { Clicked(); });
+        m_focus->SetParent(Parent());
+    } else {
+        delete std::exchange(m_focus, nullptr); // gives up the focus if it has it
+    }
+    Invalidate();
+}
+
+void TSpeedButton::SetParent(TWinControl* parent)
+{
+    TGraphicControl::SetParent(parent);
+    if (m_focus)
+        m_focus->SetParent(parent);
+}
+
+bool TSpeedButton::ShowsFocusMark() const
+{
+    return m_focus && m_focus->Focused();
 }
 
 void TSpeedButton::SetGroupIndex(int groupIndex)
@@ -68,6 +101,8 @@ void TSpeedButton::Paint()
     const TPoint at = CentredCaption(canvas, r, Caption());
     const int shift = sunken ? 1 : 0; // the caption sinks with the face
     DrawCaption(canvas, at.X + shift, at.Y + shift, Caption(), Enabled());
+    if (ShowsFocusMark())
+        DrawFocusRect(canvas, Inset(r, 3));
 }
 
 // The second press of a double click comes with ssDouble; it is a press like any other.
@@ -113,6 +148,8 @@ void TSpeedButton::DescribeAccessible(TAccessibleNode& node)
     node.Name = Caption();
     node.Set(TAccessibleState::Pressed, m_down || m_push.Pressed());
     node.Actions.push_back(UserAction(*this, "click", "Clicks the button", [this] { Clicked(); }));
+    if (m_focus)
+        m_focus->DescribeFocus(node);
 }
 
 } // namespace vorn
