@@ -82,6 +82,7 @@ int main(int argc, char** argv)
         Application->Initialize();
         Application->SetAppName("vorncolorpicker"); // its desktop entry's name, whatever the file is called
         Application->SetAppClass("vornColorPicker");
+        Application->SetDesktopId("org.vorn.colorpicker"); // demo/org.vorn.colorpicker.desktop
         Application->SetIcon(AppIconPixels(), kAppIconSize);
         Application->CreateForm(&Form1);
         if (options.Keyboard)

@@ -20,7 +20,8 @@ TEST(AppName, WindowsCarryTheExecutablesNameUntilTheProgramNamesItself)
         form.SetBounds(0, 0, 100, 100);
         form.Show();
         const TWindowParams params = backend.WindowState(form.WindowId()).Params;
-        return params.AppName + " " + params.AppClass;
+        return params.AppName + " " + params.AppClass
+            + (params.DesktopId.empty() ? "" : " " + params.DesktopId);
     };
     EXPECT_EQ(ExecutableName(), "unit_tests");
     EXPECT_EQ(opened(), "unit_tests Unit_tests");
@@ -28,6 +29,9 @@ TEST(AppName, WindowsCarryTheExecutablesNameUntilTheProgramNamesItself)
     EXPECT_EQ(opened(), "picker-host Picker-host");
     app.SetAppClass("PickerHost");
     EXPECT_EQ(opened(), "picker-host PickerHost");
+    app.SetDesktopId("org.example.PickerHost");
+    EXPECT_EQ(opened(), "picker-host PickerHost org.example.PickerHost");
+    app.SetDesktopId("");
     app.SetAppClass("");
     app.SetAppName("");
     EXPECT_EQ(opened(), "unit_tests Unit_tests");

@@ -73,6 +73,7 @@ struct TWindowParams {
     // name, and that name capitalised for the class (toolkit/base/AppName.h).
     std::string AppName;
     std::string AppClass;
+    std::string DesktopId; // the desktop entry's id, when it is not AppName
     TWindowRole Role = TWindowRole::Normal;
     /// For a Tooltip, the window it belongs to; Left and Top are then of its client area (device
     /// pixels), as for MovePopup.

@@ -111,6 +111,10 @@ public:
     std::string AppClass() const;
     /// Names the program's class; "" returns to the one made from AppName.
     void SetAppClass(std::string name) { m_appClass = std::move(name); }
+    /// The id of the program's desktop entry (its file name without ".desktop"), with which a
+    /// Wayland compositor finds the window's icon and name; "" means AppName.
+    const std::string& DesktopId() const { return m_desktopId; }
+    void SetDesktopId(std::string id) { m_desktopId = std::move(id); }
 
     /// The icon every window shows unless its form has its own: size x size pixels 0xAARRGGBB.
     void SetIcon(std::vector<uint32_t> pixels, int size)
@@ -184,6 +188,7 @@ private:
     int m_iconSize = 0;
     std::string m_appName;
     std::string m_appClass;
+    std::string m_desktopId;
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
     uint32_t m_consumedKeyCode = 0, m_consumedKeyTime = 0; // the press KeyListener took last

@@ -142,6 +142,7 @@ void TForm::OpenWindow()
     params.IconSize = icon.Side;
     params.AppName = Application->AppName();
     params.AppClass = Application->AppClass();
+    params.DesktopId = Application->DesktopId();
     if (m_popupOf && m_popupOf->WindowId()) {
         params.Role = TWindowRole::Tooltip;
         params.Parent = m_popupOf->WindowId();

@@ -50,8 +50,10 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
         = { ToplevelConfigure, ToplevelClose, nullptr, nullptr };
     xdg_toplevel_add_listener(m_toplevel, &toplevelListener, this);
     xdg_toplevel_set_title(m_toplevel, m_title.c_str());
-    // The application's name, as its desktop entry is named: the compositor finds the icon there.
-    const std::string appId = params.AppName.empty() ? ExecutableName() : params.AppName;
+    // The desktop entry's id, else the application's name: the compositor finds the icon there.
+    const std::string appId = !params.DesktopId.empty() ? params.DesktopId
+        : params.AppName.empty()                        ? ExecutableName()
+                                                        : params.AppName;
     if (!appId.empty())
         xdg_toplevel_set_app_id(m_toplevel, appId.c_str());
     if (globals.Decorations) {
