@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace e2e;
@@ -30,12 +32,41 @@ std::string Mapped(pid_t pid)
     return all;
 }
 
+// The folder debian_package worked in (VORN_DEB_WORK): the unpacked package in root/, and the
+// program's path in it in program-path.
+std::string DebWork()
+{
+    const char* work = std::getenv("VORN_DEB_WORK");
+    return work ? work : "";
+}
+
+std::string ProgramPath()
+{
+    std::ifstream file(DebWork() + "/program-path");
+    std::string path;
+    std::getline(file, path);
+    return path;
+}
+
+// Whether a mapped file named `name` lies under `folder`.
+bool MappedFrom(const std::string& mapped, const std::string& folder, const std::string& name)
+{
+    std::istringstream lines(mapped);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(folder + "/") != std::string::npos && line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
 class DebProgram : public testing::TestWithParam<std::string> { };
 
 TEST_P(DebProgram, ShowsItsWindowAndAnswersAClick)
 {
+    ASSERT_FALSE(DebWork().empty()) << "VORN_DEB_WORK names no folder";
+    const std::string path = ProgramPath();
+    ASSERT_FALSE(path.empty()) << "debian_package left no program-path in " << DebWork();
     TXvfb xvfb;
-    TProgram program(xvfb.Display(), DEB_PROGRAM_PATH, {}, BackendEnv(GetParam()));
+    TProgram program(xvfb.Display(), path, {}, BackendEnv(GetParam()));
     const TWindowId window = program.WaitForWindow(kTitle, 20000);
     ASSERT_NE(window, 0u) << program.Stderr();
     const TGeometry client = program.Geometry(window);
@@ -54,8 +85,8 @@ TEST_P(DebProgram, ShowsItsWindowAndAnswersAClick)
 
     const std::string mapped = Mapped(program.Pid());
     if (GetParam() == "sdl2") {
-        EXPECT_NE(mapped.find(DEB_ROOT "/usr/lib/"), std::string::npos) << "the module is not the package's";
-        EXPECT_NE(mapped.find("/vorncolorpicker/vorn_backend_sdl2.so"), std::string::npos);
+        EXPECT_TRUE(MappedFrom(mapped, DebWork() + "/root", "/vorncolorpicker/vorn_backend_sdl2.so"))
+            << "the module is not the package's";
     } else {
         EXPECT_EQ(mapped.find("libSDL2"), std::string::npos) << "SDL2 mapped on X11";
     }
