@@ -154,7 +154,7 @@ class TableTest:
 
 class GtkModel(TableTest, unittest.TestCase):
     """The model: GTK 3's own controls in the demo's places and tab order."""
-    command = staticmethod(lambda: ["/usr/bin/python3", "-W", "ignore", os.path.join(HERE, "gtk_model.py")])
+    command = staticmethod(lambda: [sys.executable, "-W", "ignore", os.path.join(HERE, "gtk_model.py")])  # the system python3 with gi
     in_time = False
 
 
