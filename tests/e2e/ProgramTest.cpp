@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,14 +95,30 @@ struct ProgramWindow : ::testing::TestWithParam<TRun> {
         ExpectScreenIsHeadless([this] { return Screen(); }, actions, areas);
     }
 
-    // Points of the picker, relative to its top-left corner, once its new picture is on screen.
+    // Points relative to an element's top-left corner, once they all show their colour: a frame
+    // of several rectangles reaches the server as several requests, and a read may fall between
+    // them. The points that never do are reported.
+    void ExpectPoints(int left, int top, const std::vector<TCheckPoint>& points, const char* what)
+    {
+        const auto wrong = [&] {
+            const TImage screen = Screen();
+            std::vector<TCheckPoint> seen;
+            for (const TCheckPoint& p : points)
+                if (const uint32_t rgb = screen.At(left + p.X, top + p.Y); rgb != p.Rgb)
+                    seen.push_back({ p.X, p.Y, rgb });
+            return seen;
+        };
+        std::vector<TCheckPoint> seen = wrong();
+        for (int tries = 0; !seen.empty() && tries < 100; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            seen = wrong();
+        }
+        for (const TCheckPoint& p : seen)
+            ADD_FAILURE() << what << " pixel " << p.X << ", " << p.Y << " is " << std::hex << p.Rgb;
+    }
     void ExpectPicker(const std::vector<TCheckPoint>& points)
     {
-        ASSERT_TRUE(
-            WaitFor(kPickerLeft + points.front().X, kPickerTop + points.front().Y, points.front().Rgb));
-        for (const TCheckPoint& p : points)
-            EXPECT_EQ(At(kPickerLeft + p.X, kPickerTop + p.Y), p.Rgb)
-                << "picker pixel " << p.X << ", " << p.Y;
+        ExpectPoints(kPickerLeft, kPickerTop, points, "picker");
     }
 
     // Input is handled in order: once a later click has visibly taken effect, every earlier one has
@@ -141,7 +158,7 @@ TEST_P(ProgramWindow, MappedCentredWithTitleSizeAndIcon)
 
 TEST_P(ProgramWindow, StartPictureOfPickerAndSwatch)
 {
-    const TCheckPoint picker[] = {
+    const std::vector<TCheckPoint> picker = {
         { 0, 0, kWhite }, { 648, 0, kWhite }, { 3, 3, kWhite }, { 645, 3, kWhite }, // light bevel
         { 0, 88, kBlack }, { 648, 88, kBlack }, { 3, 85, kBlack }, { 645, 85, kBlack }, // dark bevel
         { 4, 4, kBlack }, { 14, 5, kBlack }, { 5, 14, kBlack }, { 644, 50, kBlack },
@@ -152,17 +169,15 @@ TEST_P(ProgramWindow, StartPictureOfPickerAndSwatch)
         { 639, 83, kWhite }, // cell 511
         { 649, 0, kFace }, { 0, 89, kFace }, // just outside
     };
-    for (const TCheckPoint& p : picker)
-        EXPECT_EQ(At(kPickerLeft + p.X, kPickerTop + p.Y), p.Rgb) << "picker pixel " << p.X << ", " << p.Y;
+    ExpectPicker(picker);
     const int right = kSwatch.Width - 1, bottom = kSwatch.Height - 1;
-    const TCheckPoint swatch[] = {
+    const std::vector<TCheckPoint> swatch = {
         { 0, 0, kBlack }, { right, 0, kBlack }, { 0, bottom, kBlack }, { right, bottom, kBlack },
         { 124, 0, kBlack }, { 0, 32, kBlack }, { right, 32, kBlack }, { 124, bottom, kBlack }, // the frame
         { 1, 1, kGrey }, { right - 1, bottom - 1, kGrey }, { 124, 32, kGrey }, // inside
         { -1, -1, kFace }, { kSwatch.Width, kSwatch.Height, kFace }, // just outside
     };
-    for (const TCheckPoint& p : swatch)
-        EXPECT_EQ(At(kSwatch.Left + p.X, kSwatch.Top + p.Y), p.Rgb) << "swatch pixel " << p.X << ", " << p.Y;
+    ExpectPoints(kSwatch.Left, kSwatch.Top, swatch, "swatch");
 }
 
 // Every pixel of the window, text and focus mark included.
