@@ -232,9 +232,8 @@ bool TvornColorPicker::PaintWholeRows(size_t cells, size_t strips, const std::ar
         ComposeStrip(cellsRow.data() + sides, strip, vertical, L, step, red, green, blue);
         for (size_t c = 0; c <= cells; ++c)
             cellsRow[sides + c * step] = black; // the vertical lines, the closing one last
-        const int top = border + static_cast<int>(strip) * pitch;
-        canvas.FillRows(0, top, 1, lineRow);
-        canvas.FillRows(0, top + 1, pitch - 1, cellsRow);
+        const TCanvas::TRowRun runs[] = { { lineRow, 1 }, { cellsRow, pitch - 1 } };
+        canvas.FillRows(0, border + static_cast<int>(strip) * pitch, runs);
     }
     canvas.FillRows(0, H - border - 1, 1, lineRow);
     // The state the general way leaves: the brush of the last cell, the pen at the last line's end.

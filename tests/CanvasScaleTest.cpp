@@ -67,3 +67,26 @@ TEST(CanvasScaleTest, ClipHasTheDeviceEdgesOfItsLogicalOnes)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(c.At(x, y), x >= 5 && x < 11 && y < 6 ? 9 : 0) << x << "," << y;
 }
+
+// Rows stacked in one call draw what one FillRows per row does, cut by the clip on every side,
+// at scale 1 and between.
+TEST(CanvasScaleTest, StackedRowsDrawWhatEachRowDoes)
+{
+    for (const double s : { 1.0, 1.5 }) {
+        TScaledCanvas stacked(48, 40, s), single(48, 40, s);
+        const std::vector<uint32_t> a { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, b { 20, 21, 22 };
+        const TCanvas::TRowRun runs[] = { { a, 3 }, { b, 1 }, { a, 0 }, { b, 20 } };
+        for (TScaledCanvas* c : { &stacked, &single }) {
+            c->canvas.SetOrigin({ -2, 1 });
+            c->canvas.SetClip({ 1, 2, 9, 20 }); // through the first row, the last and a's columns
+        }
+        stacked.canvas.FillRows(3, 0, runs);
+        int top = 0;
+        for (const TCanvas::TRowRun& run : runs) {
+            single.canvas.FillRows(3, top, run.Height, run.Row);
+            top += run.Height;
+        }
+        EXPECT_EQ(stacked.pixels, single.pixels) << s;
+        EXPECT_NE(stacked.pixels, std::vector<uint32_t>(stacked.pixels.size(), 0)) << s;
+    }
+}

@@ -1,5 +1,7 @@
 #include <vorn/toolkit/graphics/Canvas.h>
 
+#include <vorn/toolkit/graphics/BlendCache.h>
+
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/text/Utf8.h>
 
@@ -133,6 +135,28 @@ void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> 
         k = next;
     }
     CopyRows(x0, y0, x1, y1, wide.data());
+}
+
+void TCanvas::FillRows(int left, int top, std::span<const TRowRun> runs)
+{
+    Ready();
+    if (!m_scale.IsOne()) { // each row widened to device pixels as FillRows does
+        int64_t y = top;
+        for (const TRowRun& run : runs) {
+            if (y >= INT32_MIN && y <= INT32_MAX)
+                FillRows(left, static_cast<int>(y), run.Height, run.Row);
+            y += run.Height;
+        }
+        return;
+    }
+    const int64_t lx = int64_t { left } + m_origin.X;
+    int64_t y = int64_t { top } + m_origin.Y;
+    for (const TRowRun& run : runs) {
+        int64_t x0 = lx, x1 = lx + static_cast<int64_t>(run.Row.size()), y0 = y, y1 = y + run.Height;
+        y = y1;
+        if (ClipDevice(x0, y0, x1, y1))
+            CopyRows(x0, y0, x1, y1, run.Row.data() + (x0 - lx));
+    }
 }
 
 void TCanvas::CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* from)
@@ -326,20 +350,6 @@ void TCanvas::TextOut(int x, int y, std::u32string_view text)
     DeviceFace().ForEachGlyph(text, dx, dy, [&](const TCoverageMask& mask) { BlendDevice(mask, pixel); });
 }
 
-namespace {
-
-uint32_t Blend(uint32_t dst, uint32_t src, int alpha)
-{
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((dst >> shift) & 0xFF), s = static_cast<int>((src >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(d + (s - d) * alpha / 255) << shift;
-    }
-    return out;
-}
-
-} // namespace
-
 void TCanvas::BlendMask(const TCoverageMask& mask, uint32_t pixel)
 {
     Ready();
@@ -355,6 +365,7 @@ void TCanvas::BlendDevice(const TCoverageMask& mask, uint32_t pixel)
     if (!mask.Alpha || !ClipDevice(x0, y0, x1, y1))
         return;
     const int64_t left = mask.Left, top = mask.Top;
+    TBlendCache& blends = TBlendCache::ForThisThread();
     for (int64_t sy = y0; sy < y1; ++sy) {
         const uint8_t* coverage = mask.Alpha + (sy - top) * mask.Width;
         uint32_t* row = m_surface.Row(static_cast<int>(sy));
@@ -363,7 +374,7 @@ void TCanvas::BlendDevice(const TCoverageMask& mask, uint32_t pixel)
             if (alpha == 255)
                 row[sx] = pixel;
             else if (alpha != 0)
-                row[sx] = Blend(row[sx], pixel, alpha);
+                row[sx] = blends.Blend(row[sx], pixel, alpha);
         }
     }
 }

@@ -83,6 +83,13 @@ public:
     /// The same row of framebuffer pixels on `height` rows: row[k] at (left + k, top + i), i < height.
     /// At another scale each row[k] covers the device pixels of its logical pixel.
     void FillRows(int left, int top, int height, std::span<const uint32_t> row);
+    /// Several such rows stacked from (left, top) down, each on its Height rows: as FillRows for each
+    /// in turn, but the target and the clip worked out once.
+    struct TRowRun {
+        std::span<const uint32_t> Row;
+        int Height = 0;
+    };
+    void FillRows(int left, int top, std::span<const TRowRun> runs);
     /// Blends `pixel` (framebuffer order) into the mask's box by its coverage. The mask's pixels
     /// are device pixels, its box starting at the device pixel of its logical Left and Top.
     void BlendMask(const TCoverageMask& mask, uint32_t pixel);
