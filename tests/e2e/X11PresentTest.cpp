@@ -1,6 +1,6 @@
 // The native backend hands its framebuffer back to the layer only once the X server has read the
-// pixels it was sent through shared memory. Another client grabs the server, so a put waits
-// there: neither the next event nor the surface may come before the grab ends.
+// pixels it was sent through shared memory, large pictures and small. Another client grabs the server, so a
+// put waits there: neither the next event nor the surface may come before the grab ends.
 
 #include "tests/e2e/Harness.h"
 
@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -36,6 +38,9 @@ TEST(NativePresent, TheFramebufferComesBackOnlyOnceTheServerReadIt)
     params.Width = 400; // large enough to go through shared memory, not copied in the request
     params.Height = 300;
     const int window = backend.OpenWindow(params);
+    backend.ShowWindow(window, true); // read back from the screen at the end
+    for (vorn::TBackendEvent event;
+         backend.WaitEvent(event, 2000) && event.Kind != vorn::TEventKind::Exposed;) { }
     struct Case {
         const char* what;
         std::function<void()> drawAgain; // what the layer calls before it draws again
@@ -49,29 +54,51 @@ TEST(NativePresent, TheFramebufferComesBackOnlyOnceTheServerReadIt)
         { "the surface", [&] { backend.Surface(window); } },
     };
     constexpr int kGrabMs = 400;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        vorn::TSurface surface = backend.Surface(window);
-        const vorn::TRect whole { 0, 0, surface.Width, surface.Height };
-        backend.Present(window, { &whole, 1 });
-        // A wait that may block attaches the shared memory once a picture is out; the server is
-        // done with that picture afterwards.
-        vorn::TBackendEvent event;
-        while (backend.WaitEvent(event, 1)) { }
-        XGrabServer(other);
-        XSync(other, False);
-        std::thread ungrab([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kGrabMs));
-            XUngrabServer(other);
-            XFlush(other);
-        });
-        backend.Present(window, { &whole, 1 }); // waits at the server until the grab ends
-        const double start = NowMs();
-        c.drawAgain();
-        const double waited = NowMs() - start;
-        ungrab.join();
-        EXPECT_GE(waited, kGrabMs - 50) << "handed back while the server could still be reading";
-    }
+    // A whole picture asks for a completion event; a small one (a click's) does not, and is
+    // confirmed another way. Either way what the server shows is what was presented, not what was
+    // drawn once the framebuffer came back.
+    for (const bool small : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(small ? "small" : "whole");
+            vorn::TSurface surface = backend.Surface(window);
+            const vorn::TRect picture = small ? vorn::TRect { 10, 10, 60, 40 }
+                                              : vorn::TRect { 0, 0, surface.Width, surface.Height };
+            const auto fill = [&](uint32_t pixel) {
+                const vorn::TSurface s = backend.Surface(window);
+                for (int y = picture.Top; y < picture.Bottom; ++y)
+                    std::fill(s.Row(y) + picture.Left, s.Row(y) + picture.Right, pixel);
+            };
+            fill(0x000080);
+            backend.Present(window, { &picture, 1 });
+            // A wait that may block attaches the shared memory once a picture is out; the server is
+            // done with that picture afterwards.
+            vorn::TBackendEvent event;
+            while (backend.WaitEvent(event, 1)) { }
+            XGrabServer(other);
+            XSync(other, False);
+            std::thread ungrab([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kGrabMs));
+                XUngrabServer(other);
+                XFlush(other);
+            });
+            fill(small ? 0x0000F0 : 0x0000FF);
+            backend.Present(window, { &picture, 1 }); // waits at the server until the grab ends
+            const double start = NowMs();
+            c.drawAgain();
+            const double waited = NowMs() - start;
+            fill(0x00FF00); // drawn on what came back
+            ungrab.join();
+            if (!small) { // through shared memory at once, so certainly waited for
+                EXPECT_GE(waited, kGrabMs - 50) << "handed back while the server could still be reading";
+            }
+            XImage* shown = XGetImage(other, static_cast<Window>(window), picture.Left + 5, picture.Top + 5,
+                1, 1, AllPlanes, ZPixmap);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(XGetPixel(shown, 0, 0) & 0xFFFFFF, small ? 0x0000F0u : 0x0000FFu)
+                << "the server read pixels drawn after the framebuffer came back";
+            XDestroyImage(shown);
+        }
     backend.DestroyWindow(window);
     XCloseDisplay(other);
 }

@@ -486,10 +486,23 @@ void TX11Backend::TImpl::SettlePresents()
                 return true;
         return false;
     };
+    // A put that asked for no completion is settled by whatever the server has sent since, or else
+    // by a round trip: nothing else will come for it.
+    const auto completionsComing = [&] {
+        for (const auto& [id, w] : Windows)
+            if (w->Framebuffer().AwaitingServer() && !w->Framebuffer().CompletionAsked())
+                return false;
+        return true;
+    };
     const auto end = TClock::now() + std::chrono::milliseconds(kCompletionWaitMs);
+    bool drained = false;
     while (busy()) {
+        if (!completionsComing() && !std::exchange(drained, true)) {
+            Drain();
+            continue;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
-        if (left <= 0) {
+        if (left <= 0 || !completionsComing()) {
             XSync(X.Dpy(), False); // handled in order: every put before it is done
             for (const auto& [id, w] : Windows)
                 w->Framebuffer().CompletionSeen(LastKnownRequestProcessed(X.Dpy()));

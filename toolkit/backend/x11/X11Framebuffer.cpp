@@ -17,7 +17,7 @@ namespace vorn {
 
 namespace {
 
-// Up to this much a present is copied into the requests rather than read from shared memory.
+// Past this much a present attaches the shared memory at once, and asks for a completion event.
 constexpr size_t kCopiedBytes = 256 * 1024;
 
 size_t PageRounded(size_t bytes)
@@ -70,6 +70,7 @@ void TX11Framebuffer::Free()
     m_capacity = m_shadowCapacity = m_used = m_shadowUsed = 0;
     m_attached = false;
     m_awaiting = false;
+    m_completionAsked = false;
     m_presented = false;
 }
 
@@ -196,16 +197,17 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
         return;
     const TPixelFormat& format = m_x.Format();
     const int bytesPerPixel = format.BitsPerPixel / 8;
-    // Small pictures (a click's) travel in the requests, as a plain image's do: they are copied
-    // on sending, so nothing waits for the server to have read them and no completion event wakes
-    // the program. So does the first: attaching the memory costs round trips that would hold it
-    // back. Large ones after it are read by the server from shared memory.
+    // The first picture travels in the requests: attaching the memory costs round trips that would
+    // hold it back. Once the memory is attached (at the first wait), every picture is read from it,
+    // so none is copied twice on its way (into the request and into the socket). A large one
+    // attaches it at once. A small one (a click's) asks for no completion event, which would wake
+    // the program once more: the events that follow it carry a serial past it, which says as much.
     size_t bytes = 0;
     for (const TRect& r : clipped)
         bytes += static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height())
             * static_cast<size_t>(bytesPerPixel);
-    const bool shared = bytes > kCopiedBytes && std::exchange(m_presented, true) && Attach();
-    m_presented = true;
+    const bool large = bytes > kCopiedBytes;
+    const bool shared = std::exchange(m_presented, true) && (large ? Attach() : m_attached);
     const unsigned long first = NextRequest(m_x.Dpy());
     if (std::find(clipped.begin(), clipped.end(), bounds) != clipped.end())
         m_wholeSerial = first;
@@ -219,7 +221,7 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
         const auto w = static_cast<unsigned>(r.Width()), h = static_cast<unsigned>(r.Height());
         if (shared) {
             // One completion for the lot, on the last: the server handles the puts in order.
-            const bool last = &r == &clipped.back();
+            const bool last = large && &r == &clipped.back();
             XShmPutImage(m_x.Dpy(), window, gc, m_image, r.Left, r.Top, r.Left, r.Top, w, h, last);
         } else {
             XPutImage(m_x.Dpy(), window, gc, m_image, r.Left, r.Top, r.Left, r.Top, w, h);
@@ -227,6 +229,7 @@ void TX11Framebuffer::Present(Window window, GC gc, std::span<const TRect> rects
     }
     m_x.PicturesSent(first);
     m_awaiting = shared;
+    m_completionAsked = shared && large;
     m_sharedSerial = NextRequest(m_x.Dpy()) - 1;
     XFlush(m_x.Dpy());
 }

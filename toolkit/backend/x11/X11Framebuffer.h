@@ -17,8 +17,8 @@ namespace vorn {
 /// taken up page by page as the window uses it: a resize re-lays the rows at the new width in the
 /// same memory (the window is repainted whole after one anyway), so dragging the frame never
 /// reallocates, and shrinking gives back the pages past the rows in use. It lies in shared memory
-/// that the server attaches once the first picture is out (a local display); the first picture,
-/// and small ones, travel in the requests.
+/// that the server attaches once the first picture is out (a local display); the first picture
+/// travels in the requests.
 class TX11Framebuffer {
 public:
     TX11Framebuffer(TX11Connection& x, bool useShm);
@@ -44,6 +44,9 @@ public:
         if (serial >= m_sharedSerial)
             m_awaiting = false;
     }
+    /// Whether the server will send a completion event for the put AwaitingServer() waits for; when
+    /// not, only a later event, or a round trip, tells it is done.
+    bool CompletionAsked() const { return m_completionAsked; }
     bool UsesShm() const { return m_attached; }
     /// Attaches the shared memory once the first picture is out, for the large ones to come;
     /// the loop calls it before it waits, when nothing else is to be done.
@@ -73,6 +76,7 @@ private:
     size_t m_used = 0, m_shadowUsed = 0; // bytes the current size takes, page-rounded
     TSurface m_surface;
     bool m_awaiting = false;
+    bool m_completionAsked = false;
     bool m_presented = false; // anything sent from this memory yet
     unsigned long m_sharedSerial = 0; // the last request reading shared memory
     unsigned long m_wholeSerial = 0;
