@@ -90,3 +90,25 @@ TEST(CanvasScaleTest, StackedRowsDrawWhatEachRowDoes)
         EXPECT_NE(stacked.pixels, std::vector<uint32_t>(stacked.pixels.size(), 0)) << s;
     }
 }
+
+// A row drawn again at the same place with other pixels (a buffer the caller refills) draws the
+// new ones, at whole and fractional scales alike.
+TEST(CanvasScaleTest, ARowRefilledInPlaceDrawsItsNewPixels)
+{
+    for (const double s : { 1.5, 2.0 }) {
+        TScaledCanvas rows(64, 16, s), fills(64, 16, s);
+        std::vector<uint32_t> row(20, 7);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (size_t x = 0; x < row.size(); ++x)
+                row[x] = static_cast<uint32_t>(pass == 1 ? x + 1 : 7);
+            rows.canvas.FillRows(1, 2, 3, row);
+        }
+        for (int x = 0; x < 20; ++x)
+            fills.canvas.Fill(1 + x, 2, 2 + x, 5, 7);
+        EXPECT_EQ(rows.pixels, fills.pixels) << s;
+        row.assign(row.size(), 9);
+        rows.canvas.FillRows(1, 2, 3, row);
+        fills.canvas.Fill(1, 2, 21, 5, 9);
+        EXPECT_EQ(rows.pixels, fills.pixels) << s;
+    }
+}

@@ -5,6 +5,8 @@
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/text/Utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -118,23 +120,47 @@ void TCanvas::FillRows(int left, int top, int height, std::span<const uint32_t> 
         CopyRows(x0, y0, x1, y1, row.data() + (x0 - lx));
         return;
     }
-    // The row at device scale once, each run of equal entries over its logical pixels' device
-    // pixels (those the clip keeps), then copied to every device row as at scale 1.
-    static thread_local std::vector<uint32_t> wide;
-    wide.resize(static_cast<size_t>(x1 - x0));
+    CopyRows(x0, y0, x1, y1, Widened(row, lx, x0, x1));
+}
+
+// The row at device scale, each run of equal entries over its logical pixels' device pixels (those
+// in [x0, x1)), to be copied to every device row as at scale 1. A picture of stacked rows repeats
+// a few of them (a grid's line between its strips): the last two widened are kept, and one that
+// comes again with the same pixels at the same place is not worked out anew.
+const uint32_t* TCanvas::Widened(std::span<const uint32_t> row, int64_t lx, int64_t x0, int64_t x1)
+{
+    struct TWide {
+        std::vector<uint32_t> Row, Device;
+        int64_t Lx = 0, X0 = 0, X1 = 0;
+        double Scale = 0;
+    };
+    static thread_local std::array<TWide, 2> kept;
+    static thread_local size_t next = 0;
+    for (const TWide& w : kept)
+        if (w.Lx == lx && w.X0 == x0 && w.X1 == x1 && w.Scale == m_scale.Value() && w.Row.size() == row.size()
+            && std::equal(row.begin(), row.end(), w.Row.begin()))
+            return w.Device.data();
+    TWide& w = kept[next];
+    next = (next + 1) % kept.size();
+    w.Row.assign(row.begin(), row.end());
+    w.Lx = lx;
+    w.X0 = x0;
+    w.X1 = x1;
+    w.Scale = m_scale.Value();
+    w.Device.resize(static_cast<size_t>(x1 - x0));
     const auto n = static_cast<int64_t>(row.size());
     int64_t k = m_scale.Logical(x0) - lx, to = x0;
     while (to < x1) {
         const uint32_t pixel = row[static_cast<size_t>(k)];
-        int64_t next = k + 1;
-        while (next < n && row[static_cast<size_t>(next)] == pixel)
-            ++next;
-        const int64_t end = std::min(m_scale.Edge(lx + next), x1);
-        FillSpan(wide.data() + (to - x0), static_cast<size_t>(end - to), pixel);
+        int64_t after = k + 1;
+        while (after < n && row[static_cast<size_t>(after)] == pixel)
+            ++after;
+        const int64_t end = std::min(m_scale.Edge(lx + after), x1);
+        FillSpan(w.Device.data() + (to - x0), static_cast<size_t>(end - to), pixel);
         to = end;
-        k = next;
+        k = after;
     }
-    CopyRows(x0, y0, x1, y1, wide.data());
+    return w.Device.data();
 }
 
 void TCanvas::FillRows(int left, int top, std::span<const TRowRun> runs)
@@ -159,9 +185,26 @@ void TCanvas::FillRows(int left, int top, std::span<const TRowRun> runs)
     }
 }
 
+namespace {
+
+// Rows of this many pixels or more are copied from a row above: by then its stores are done.
+constexpr size_t kFromRowAbove = 512;
+
+} // namespace
+
 void TCanvas::CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* from)
 {
     const auto n = static_cast<size_t>(x1 - x0);
+    const auto stride = static_cast<size_t>(m_surface.Stride);
+    // A long row is copied from a row above it once that is written. A lone buffer's address
+    // every so often falls, within a page, just before the rows' addresses, and the copy's loads
+    // then wait on its stores (to another page, but the processor cannot tell yet); a row above
+    // lies a fixed distance away, chosen in the second half of a page or on a page.
+    size_t above = 0;
+    if (n >= kFromRowAbove)
+        for (size_t k = 1; k <= 4 && above == 0; ++k)
+            if (const size_t d = k * stride * sizeof(uint32_t) % 4096; d == 0 || d >= 2048)
+                above = k;
     for (int64_t y = y0; y < y1; ++y) {
         uint32_t* const to = m_surface.Row(static_cast<int>(y)) + x0;
         if (n < 4) {
@@ -173,7 +216,8 @@ void TCanvas::CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uin
                 std::memcpy(to + i, from + i, 16);
             std::memcpy(to + n - 4, from + n - 4, 16);
         } else {
-            std::memcpy(to, from, n * sizeof(uint32_t));
+            const bool fromAbove = above != 0 && static_cast<size_t>(y - y0) >= above;
+            std::memcpy(to, fromAbove ? to - above * stride : from, n * sizeof(uint32_t));
         }
     }
 }

@@ -121,6 +121,8 @@ private:
     bool ClipDevice(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) const;
     /// Copies `from` to the rows [y0, y1) from column x0 on, a box ClipDevice has cut.
     void CopyRows(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const uint32_t* from);
+    /// A row of FillRows at device scale: its device pixels [x0, x1), its first entry at logical lx.
+    const uint32_t* Widened(std::span<const uint32_t> row, int64_t lx, int64_t x0, int64_t x1);
     void BlendDevice(const TCoverageMask& mask, uint32_t pixel);
     /// The font of the canvas at the surface's scale.
     const TFontFace& DeviceFace() const;

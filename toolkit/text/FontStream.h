@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,14 @@ private:
     explicit TFontStream(int descriptor, unsigned long size);
     static unsigned long Read(
         FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count);
+    // pread until `count` bytes or the end of the file; the bytes read.
+    unsigned long ReadFile(unsigned long offset, unsigned char* buffer, unsigned long count) const;
 
+    static constexpr unsigned long kBlockBytes = 4096;
     int m_descriptor;
     FT_StreamRec m_stream {};
+    std::array<unsigned char, kBlockBytes> m_block {};
+    unsigned long m_blockOffset = 0, m_blockBytes = 0; // the part of the file m_block holds
 };
 
 } // namespace vorn

@@ -102,15 +102,14 @@ struct TX11Backend::TImpl {
 
     TImpl()
     {
-        int major = 0, minor = 0;
-        Bool pixmaps = False;
-        // Asked by name first: the extension's own query prints a line of Xlib's on a server
-        // without it.
+        // Asked by name only: the extension's own query prints a line of Xlib's on a server
+        // without it, and costs round trips of its own (its version, and the generic event
+        // extension's) that would hold the first frame back. The first picture travels in the
+        // requests anyway; the extension's library sets itself up when the memory is attached.
         int opcode = 0, event = 0, error = 0;
-        UseShm = XQueryExtension(X.Dpy(), "MIT-SHM", &opcode, &event, &error)
-            && XShmQueryVersion(X.Dpy(), &major, &minor, &pixmaps);
+        UseShm = XQueryExtension(X.Dpy(), "MIT-SHM", &opcode, &event, &error);
         if (UseShm)
-            ShmCompletionType = XShmGetEventBase(X.Dpy()) + ShmCompletion;
+            ShmCompletionType = event + ShmCompletion;
         // Xlib read the resources when it connected, so the first scale costs no round trip; a
         // later xrdb is a PropertyNotify on the root window. VORN_SCALE fixes the scale for good.
         const char* resources = XResourceManagerString(X.Dpy());

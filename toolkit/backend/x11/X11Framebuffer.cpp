@@ -139,6 +139,22 @@ void TX11Framebuffer::Trim(size_t bytes, size_t shadowBytes)
             MADV_DONTNEED);
 }
 
+void TX11Framebuffer::Populate(size_t bytes, size_t shadowBytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // The whole picture is drawn at once after a resize: the pages it newly takes in one call
+    // rather than a fault each, hundreds of them (ignored where the kernel cannot).
+    if (bytes > m_used)
+        madvise(m_memory + m_used, bytes - m_used, MADV_POPULATE_WRITE);
+    if (m_shadow && shadowBytes > m_shadowUsed)
+        madvise(reinterpret_cast<unsigned char*>(m_shadow) + m_shadowUsed, shadowBytes - m_shadowUsed,
+            MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)shadowBytes;
+#endif
+}
+
 TSurface TX11Framebuffer::Resize(int width, int height)
 {
     width = std::max(width, 1);
@@ -169,6 +185,7 @@ TSurface TX11Framebuffer::Resize(int width, int height)
         m_image = nullptr;
     }
     Trim(PageRounded(bytes), PageRounded(shadowBytes));
+    Populate(PageRounded(bytes), PageRounded(shadowBytes));
     m_used = PageRounded(bytes);
     m_shadowUsed = PageRounded(shadowBytes);
     m_image = XCreateImage(d, m_x.VisualOfWindows(), static_cast<unsigned>(m_x.Depth()), ZPixmap, 0,

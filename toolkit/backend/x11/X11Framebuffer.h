@@ -63,6 +63,8 @@ private:
     bool Attach();
     // Gives back the pages past `bytes` of the image and `shadowBytes` of the copy.
     void Trim(size_t bytes, size_t shadowBytes);
+    // Takes up the pages from the end of those in use to `bytes` and `shadowBytes`.
+    void Populate(size_t bytes, size_t shadowBytes);
 
     TX11Connection& m_x;
     bool m_tryShm;
