@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// One framebuffer pixel blended towards another by a coverage of 0 to 255, channel by channel:
@@ -59,3 +62,4 @@ private:
 };
 
 } // namespace vorn
+VORN_EXPORTS_END
