@@ -136,10 +136,14 @@ const uint32_t* TCanvas::Widened(std::span<const uint32_t> row, int64_t lx, int6
     };
     static thread_local std::array<TWide, 2> kept;
     static thread_local size_t next = 0;
-    for (const TWide& w : kept)
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const TWide& w = kept[i];
         if (w.Lx == lx && w.X0 == x0 && w.X1 == x1 && w.Scale == m_scale.Value() && w.Row.size() == row.size()
-            && std::equal(row.begin(), row.end(), w.Row.begin()))
+            && std::equal(row.begin(), row.end(), w.Row.begin())) {
+            next = 1 - i; // the other one goes first
             return w.Device.data();
+        }
+    }
     TWide& w = kept[next];
     next = (next + 1) % kept.size();
     w.Row.assign(row.begin(), row.end());
