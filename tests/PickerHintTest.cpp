@@ -90,6 +90,26 @@ TEST_F(PickerHints, ShownAfterTheDelayWithTheCellsColourAsAPopup)
     EXPECT_FALSE(backend.WindowState(window).Visible);
 }
 
+// Shown again after a leave, for a wider text: the timer's showing resizes the popup and paints it in
+// the same round, into the framebuffer of the new size (the old one may be gone with the request).
+TEST_F(PickerHints, ShownAgainWiderIsPaintedWhole)
+{
+    MoveTo(4 + 15, 4 + 25); // #500080
+    Wait(400ms);
+    ASSERT_NE(Hint(), nullptr);
+    const int narrow = backend.WindowState(Hint()->WindowId()).Width;
+    MoveTo(1, 30);
+    MoveTo(4 + 23 * 10 + 5, 4 + 5 * 10 + 5); // #FF80D8, red 255, green 128, blue 216
+    Wait(400ms);
+    ASSERT_NE(Hint(), nullptr);
+    const THeadlessBackend::Window& popup = backend.WindowState(Hint()->WindowId());
+    ASSERT_GT(popup.Width, narrow);
+    for (const TPoint corner :
+        { TPoint { popup.Width - 1, 0 }, TPoint { popup.Width - 1, popup.Height - 1 } })
+        EXPECT_EQ(ColorOfPixel(backend.Pixel(Hint()->WindowId(), corner.X, corner.Y)), ColorToRGB(clInfoText))
+            << "the frame's corner at " << corner.X << ", " << corner.Y;
+}
+
 TEST_F(PickerHints, KeptOnTheScreen)
 {
     backend.SetScreenSize({ 300, 160 }); // the picker reaches past it; the hint may not

@@ -5,10 +5,12 @@
 // poll with an upper bound, so a test is as fast as the program and fails instead of hanging.
 // Xlib stays out of this header: its macros (None, Bool, KeyPress...) clash with everything.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -137,5 +139,16 @@ private:
 
 /// Milliseconds on a monotonic clock.
 double NowMs();
+
+/// Polls every 20 ms until `ready` holds; false when it did not within timeoutMs.
+template <class F> bool WaitUntil(F ready, int timeoutMs = 3000)
+{
+    for (const double end = NowMs() + timeoutMs; NowMs() < end;) {
+        if (ready())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return ready();
+}
 
 }

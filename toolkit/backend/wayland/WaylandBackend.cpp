@@ -204,7 +204,10 @@ int TWaylandBackend::OpenWindow(const TWindowParams& params)
 {
     TImpl& s = *m_impl;
     const int id = s.NextId++;
-    s.Windows[id] = std::make_unique<TWaylandWindow>(s.Globals, id, params, s.Input.Push);
+    TWaylandWindow* parent = params.Role == TWindowRole::Tooltip ? s.Find(params.Parent) : nullptr;
+    s.Windows[id] = std::make_unique<TWaylandWindow>(s.Globals, id, params, s.Input.Push, parent);
+    if (parent)
+        MovePopup(id, { params.Left, params.Top });
     return id;
 }
 
@@ -218,6 +221,8 @@ void TWaylandBackend::DestroyWindow(int window)
         s.Pointer->Forget(w);
     if (s.Keyboard)
         s.Keyboard->Forget(w);
+    for (const auto& [id, other] : s.Windows)
+        other->ForgetParent(w);
     s.Windows.erase(window);
     std::erase_if(s.Queue, [window](const TBackendEvent& e) { return e.Window == window; });
     s.Flush();
@@ -339,6 +344,18 @@ bool TWaylandBackend::WatchDescriptor(int fd, std::function<void()> ready)
 void TWaylandBackend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+void TWaylandBackend::MovePopup(int popup, TPoint at)
+{
+    TImpl& s = *m_impl;
+    if (TWaylandWindow* w = s.Find(popup)) {
+        std::optional<int> pointerY;
+        if (const auto p = s.Pointer && w->Parent() ? s.Pointer->Position(w->Parent()) : std::nullopt)
+            pointerY = p->Y;
+        w->MovePopup(at, pointerY);
+        s.Flush();
+    }
 }
 
 TSize TWaylandBackend::ScreenSize()

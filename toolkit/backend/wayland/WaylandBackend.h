@@ -53,6 +53,10 @@ public:
     /// The first output's size: the compositor places the windows.
     TSize ScreenSize() override;
 
+    /// Tooltips are xdg_popups of their parent, which the compositor keeps on the output.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override;
+
 private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;

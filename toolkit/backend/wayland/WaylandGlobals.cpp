@@ -61,7 +61,8 @@ void TWaylandGlobals::Global(
     } else if (is(wl_shm_interface)) {
         g.Shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
     } else if (is(xdg_wm_base_interface)) {
-        g.WmBase = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 2);
+        g.WmBase
+            = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 3); // 3: popups move in place
         xdg_wm_base_add_listener(g.WmBase, &kWmBaseListener, nullptr);
     } else if (is(zxdg_decoration_manager_v1_interface)) {
         g.Decorations = Bind<zxdg_decoration_manager_v1>(

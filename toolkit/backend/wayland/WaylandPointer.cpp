@@ -113,6 +113,14 @@ TBackendEvent TWaylandPointer::MouseEvent(TEventKind kind) const
     return e;
 }
 
+std::optional<TPoint> TWaylandPointer::Position(const TWaylandWindow* window) const
+{
+    if (!window || m_focus != window)
+        return std::nullopt;
+    const TRect f = window->FrameExtents();
+    return TPoint { m_x - f.Left, m_y - f.Top };
+}
+
 void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
 {
     // Surface pixels to the window's device pixels.

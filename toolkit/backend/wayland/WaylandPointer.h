@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <optional>
 
 struct wl_cursor_theme;
 
@@ -27,6 +28,8 @@ public:
 
     /// The layer changed the window's cursor: shows it at once when the pointer is over it.
     void CursorChanged(const TWaylandWindow* window);
+    /// Where the pointer is in `window`'s client area (device pixels); nothing while it is elsewhere.
+    std::optional<TPoint> Position(const TWaylandWindow* window) const;
     /// The window is going: nothing more is sent to it.
     void Forget(const TWaylandWindow* window);
 

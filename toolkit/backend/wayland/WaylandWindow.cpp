@@ -1,6 +1,7 @@
 #include "WaylandWindow.h"
 
 #include "WaylandGlobals.h"
+#include "WaylandPopup.h"
 
 #include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/base/Scale.h>
@@ -26,7 +27,8 @@ TRect Clipped(const TRect& r, TSize size)
 
 } // namespace
 
-TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push)
+TWaylandWindow::TWaylandWindow(
+    TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push, TWaylandWindow* parent)
     : m_globals(globals)
     , m_id(id)
     , m_push(std::move(push))
@@ -34,14 +36,23 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
     , m_resizable(params.Resizable)
     , m_buffers(globals.Shm)
     , m_client { BoundClientSize(params.Width, params.Height, m_toldBound) }
-    , m_ownFrame(!globals.Decorations)
+    , m_ownFrame(!globals.Decorations && !parent)
+    , m_parent(parent)
+    , m_popupAt { params.Left, params.Top }
 {
     m_surface = wl_compositor_create_surface(globals.Compositor);
     wl_surface_set_user_data(m_surface, this);
     static const wl_surface_listener outputsListener = { SurfaceEnter, SurfaceLeave };
     wl_surface_add_listener(m_surface, &outputsListener, this);
     // Until the compositor says which outputs the window is on, the scale it most likely gets.
-    m_bufferScale = globals.Scale();
+    m_bufferScale = parent ? parent->BufferScale() : globals.Scale();
+    m_buffers.Released = [this] { Flush(); };
+    if (parent) {
+        m_popup = std::make_unique<TWaylandPopup>(globals.WmBase, globals.Compositor, m_surface);
+        m_popup->Dismissed = [this] { PopupDismissed(); };
+        Reallocate(m_client, FrameExtents());
+        return;
+    }
     m_xdgSurface = xdg_wm_base_get_xdg_surface(globals.WmBase, m_surface);
     static const xdg_surface_listener surfaceListener = { SurfaceConfigure };
     xdg_surface_add_listener(m_xdgSurface, &surfaceListener, this);
@@ -62,7 +73,6 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
         zxdg_toplevel_decoration_v1_add_listener(m_decoration, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(m_decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
-    m_buffers.Released = [this] { Flush(); };
     Reallocate(m_client, FrameExtents());
 }
 
@@ -70,8 +80,12 @@ TWaylandWindow::~TWaylandWindow()
 {
     if (m_decoration)
         zxdg_toplevel_decoration_v1_destroy(m_decoration);
-    xdg_toplevel_destroy(m_toplevel);
-    xdg_surface_destroy(m_xdgSurface);
+    if (m_toplevel)
+        xdg_toplevel_destroy(m_toplevel);
+    if (m_popup)
+        m_popup.reset(); // with its xdg_surface
+    else
+        xdg_surface_destroy(m_xdgSurface);
     wl_surface_destroy(m_surface);
 }
 
@@ -159,7 +173,9 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
     const int s = m_bufferScale;
     const TRect f = m_ownFrame ? TTitleBar::Extents() : TRect {};
     const int minWidth = f.Left + f.Right + 100, minHeight = f.Top + f.Bottom + 1;
-    if (m_resizable) {
+    if (!m_toplevel) {
+        // A popup's size is its own.
+    } else if (m_resizable) {
         xdg_toplevel_set_min_size(m_toplevel, minWidth, minHeight);
         xdg_toplevel_set_max_size(m_toplevel, 0, 0);
     } else {
@@ -171,6 +187,8 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
 
 void TWaylandWindow::SetGeometry()
 {
+    if (!m_xdgSurface)
+        return; // a popup not shown
     const TSize whole = Whole();
     const int s = m_bufferScale;
     xdg_surface_set_window_geometry(m_xdgSurface, 0, 0, whole.Width / s, whole.Height / s);
@@ -205,6 +223,8 @@ void TWaylandWindow::Show(bool visible)
         return;
     m_visible = visible;
     m_configured = false;
+    if (m_popup)
+        MapPopup(visible);
     if (visible) {
         // The first commit carries no buffer: the compositor answers with the first configure,
         // and the picture is attached only after it.
@@ -222,7 +242,8 @@ void TWaylandWindow::Show(bool visible)
 void TWaylandWindow::SetTitle(const std::string& title)
 {
     m_title = title;
-    xdg_toplevel_set_title(m_toplevel, title.c_str());
+    if (m_toplevel)
+        xdg_toplevel_set_title(m_toplevel, title.c_str());
     PaintFrame();
     Flush();
 }

@@ -8,6 +8,7 @@
 #include <wayland-client.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,15 +21,18 @@ struct zxdg_toplevel_decoration_v1;
 namespace vorn {
 
 class TWaylandGlobals;
+class TWaylandPopup;
 
-/// One top-level window: a wl_surface with its xdg-shell roles, the framebuffer the layer draws
-/// into, and the shm buffers it is copied to. When the compositor draws no frame, the window
-/// draws its own (TTitleBar) around the client area, in the same buffer.
+/// One window: a wl_surface with its xdg-shell roles, the framebuffer the layer draws into, and
+/// the shm buffers it is copied to. A top-level one, unless it is a Tooltip of `parent`: then an
+/// xdg_popup of the parent's surface while shown (TWaylandPopup). When the compositor draws no
+/// frame, a top-level window draws its own (TTitleBar) around the client area, in the same buffer.
 class TWaylandWindow {
 public:
     using TPush = std::function<void(const TBackendEvent&)>;
 
-    TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push);
+    TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push,
+        TWaylandWindow* parent = nullptr);
     ~TWaylandWindow();
     TWaylandWindow(const TWaylandWindow&) = delete;
     TWaylandWindow& operator=(const TWaylandWindow&) = delete;
@@ -38,6 +42,15 @@ public:
     xdg_toplevel* Toplevel() const { return m_toplevel; }
 
     void Show(bool visible);
+    /// Shown, and configured by the compositor since.
+    bool Mapped() const { return m_visible && m_configured; }
+    /// A popup's place: `at` in its parent's client area, device pixels; `pointerY`, the pointer's
+    /// row there when it is over the parent, is where a popup with no room below goes above.
+    void MovePopup(TPoint at, std::optional<int> pointerY);
+    /// A popup's parent, while it has one.
+    TWaylandWindow* Parent() const { return m_parent; }
+    /// `gone` is being destroyed: a popup of it is unmapped, and stays so.
+    void ForgetParent(const TWaylandWindow* gone);
     void SetTitle(const std::string& title);
     /// The widths of the frame the window draws itself, in device pixels; zeros while the
     /// compositor draws one.
@@ -76,6 +89,9 @@ private:
     void PaintFrame();
     bool Flush(); // whether it committed
     void SetGeometry();
+    void MapPopup(bool visible); // takes or gives up the popup role
+    TRect PopupPlace() const; // the anchor, in the parent's surface pixels
+    void PopupDismissed();
 
     TWaylandGlobals& m_globals;
     int m_id;
@@ -101,6 +117,11 @@ private:
     // From the last toplevel configure, applied with the surface configure that follows it.
     TSize m_configureSize;
     bool m_configureActive = false;
+    // A Tooltip's.
+    TWaylandWindow* m_parent = nullptr;
+    std::unique_ptr<TWaylandPopup> m_popup;
+    TPoint m_popupAt;
+    std::optional<int> m_popupPointerY;
 };
 
 } // namespace vorn
