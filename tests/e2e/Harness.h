@@ -153,15 +153,4 @@ private:
 /// Milliseconds on a monotonic clock.
 double NowMs();
 
-/// Polls every 20 ms until `ready` holds; false when it did not within timeoutMs.
-template <class F> bool WaitUntil(F ready, int timeoutMs = 3000)
-{
-    for (const double end = NowMs() + timeoutMs; NowMs() < end;) {
-        if (ready())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return ready();
-}
-
 }

@@ -9,12 +9,14 @@
 
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/dbus/PortalColorPick.h>
 
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
@@ -356,6 +358,16 @@ void TWaylandBackend::MovePopup(int popup, TPoint at)
         w->MovePopup(at, pointerY);
         s.Flush();
     }
+}
+
+bool TWaylandBackend::PickScreenColor(TScreenColorDone done)
+{
+    // A Wayland client sees no pixel but its own: the desktop's portal picks for it.
+    if (!m_portal) {
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        m_portal = std::make_unique<TPortalColorPick>(bus ? bus : "", *this);
+    }
+    return m_portal->Start(std::move(done));
 }
 
 TSize TWaylandBackend::ScreenSize()

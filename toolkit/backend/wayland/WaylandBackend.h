@@ -8,6 +8,8 @@
 VORN_EXPORTS_BEGIN
 namespace vorn {
 
+class TPortalColorPick;
+
 /// Real windows on a Wayland compositor through libwayland-client: the framebuffer copied to
 /// wl_shm buffers, xdg-shell windows with the compositor's decorations where it offers them and
 /// a frame of their own where it does not, keys and text through xkbcommon, the clipboard and
@@ -56,10 +58,14 @@ public:
     /// Tooltips are xdg_popups of their parent, which the compositor keeps on the output.
     bool SupportsPopups() const override { return true; }
     void MovePopup(int popup, TPoint at) override;
+    /// Through the desktop portal's Screenshot.PickColor on the session bus, where one answers.
+    bool PickScreenColor(TScreenColorDone done) override;
 
 private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;
+    // Made on the first pick; gone before the loop it is served from.
+    std::unique_ptr<TPortalColorPick> m_portal;
 };
 
 } // namespace vorn
