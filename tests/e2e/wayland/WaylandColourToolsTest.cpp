@@ -1,12 +1,16 @@
 // The host example's colour tools on sway, on the native backend: the picker's hint is an xdg_popup
 // of the host's window, beside the pointer, with the text the toolkit draws, kept on the output by
-// the compositor, and never the keyboard focus.
+// the compositor, and never the keyboard focus; the eyedropper goes through the desktop portal of a
+// session bus of the test's own, and says it cannot pick where no portal is.
 
 #include "tests/e2e/HostWindow.h"
 #include "tests/e2e/wayland/Compositor.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 #if defined(HOST_EXAMPLE_PATH)
@@ -86,6 +90,101 @@ TEST_F(HostOnSway, TheCompositorKeepsTheHintOnTheOutput)
     pointer.Move(cellX + 3, cellY + 3);
     EXPECT_TRUE(WaitUntil([&] { return HintAt(left, top); }, kWaitMs))
         << "the hint is not slid and flipped onto the output";
+}
+
+// A session bus of the test's own, run as the compositor's clients are, so that the services it
+// starts (the desktop portal and its wlroots backend) reach the compositor; stopped by PID (the
+// services it started end with it).
+class TSessionBus {
+public:
+    /// With the desktop's services (the system's session bus configuration), or with none.
+    TSessionBus(const TCompositor& compositor, bool services)
+    {
+        std::string config = "--session";
+        if (!services) {
+            const std::string file = compositor.Dir() + "/bus.conf";
+            std::ofstream(file)
+                << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                   "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                   "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n";
+            chmod(file.c_str(), 0644);
+            config = "--config-file=" + file;
+        }
+        const std::string out = compositor.Dir() + "/home/bus.address";
+        m_pid = compositor.Start({ "dbus-daemon", config, "--nofork", "--print-address=1" }, out,
+            compositor.Dir() + "/home/bus.log", { "XDG_CURRENT_DESKTOP=sway" });
+        WaitUntil([&] {
+            std::ifstream in(out);
+            return std::getline(in, m_address) && !m_address.empty();
+        });
+    }
+    ~TSessionBus()
+    {
+        kill(m_pid, SIGTERM);
+        if (!Reap(m_pid, 3000))
+            Stop(m_pid);
+    }
+    TSessionBus(const TSessionBus&) = delete;
+    TSessionBus& operator=(const TSessionBus&) = delete;
+
+    const std::string& Address() const { return m_address; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
+// The label's pixels, where the host says what came of a pick.
+std::vector<uint32_t> Label(const TCompositor& sway)
+{
+    return sway.Pixels(10, 115, 60, 13);
+}
+
+// On the desktop's own portal (xdg-desktop-portal with its wlroots backend, started by the bus):
+// Debian 12's offers no Screenshot portal on sway, so the first pick ends without a colour once the
+// portal has answered, and the next one is refused at once.
+TEST(HostOnSwayWithAPortal, APortalWithoutPickColorEndsThePickAndRefusesTheNext)
+{
+    TCompositor sway { TShell::Sway };
+    const TSessionBus bus(sway, true);
+    ASSERT_FALSE(bus.Address().empty()) << "the session bus did not start";
+    TWaylandProgram host { sway, HOST_EXAMPLE_PATH, {},
+        { "VORN_BACKEND=wayland", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address() } };
+    ASSERT_TRUE(sway.WaitForPixel(kHostCellX, kHostCellY, kHostCellRRGGBB, 20000)) << host.Stderr();
+    TVirtualPointer pointer { sway };
+    const std::vector<uint32_t> before = Label(sway);
+    pointer.Click(kHostPickButtonX, kHostPickButtonY);
+    const auto portalRuns = [&] {
+        const std::optional<std::string> answer = sway.Run({ "dbus-send", "--bus=" + bus.Address(),
+            "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.portal.Desktop" });
+        return answer && answer->find("boolean true") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(portalRuns, 20000)) << "the bus did not start the portal";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // its answer to the pick
+    EXPECT_EQ(Label(sway), before) << "the first pick was refused before the portal answered";
+    pointer.Click(kHostPickButtonX, kHostPickButtonY);
+    EXPECT_TRUE(WaitUntil([&] { return Label(sway) != before; }, kWaitMs)) << "the next pick was not refused";
+    EXPECT_EQ(host.Stderr(), "");
+}
+
+// On a bus with no portal the pick is refused at once: the host says so, and takes input again.
+TEST(HostOnSwayWithAPortal, WithoutAPortalThePickIsRefused)
+{
+    TCompositor sway { TShell::Sway };
+    const TSessionBus bus(sway, false);
+    ASSERT_FALSE(bus.Address().empty()) << "the session bus did not start";
+    TWaylandProgram host { sway, HOST_EXAMPLE_PATH, {},
+        { "VORN_BACKEND=wayland", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address() } };
+    ASSERT_TRUE(sway.WaitForPixel(kHostCellX, kHostCellY, kHostCellRRGGBB, 20000)) << host.Stderr();
+    TVirtualPointer pointer { sway };
+    const std::vector<uint32_t> before = Label(sway);
+    pointer.Click(kHostPickButtonX, kHostPickButtonY);
+    EXPECT_TRUE(WaitUntil([&] { return Label(sway) != before; }, kWaitMs))
+        << "the host was not told; " << host.WaitExit(0).value_or(-1) << host.Stderr();
+    pointer.Click(kHostCellX, kHostCellY); // input goes on as before
+    EXPECT_TRUE(sway.WaitForPixel(kHostSwatchX, kHostSwatchY, kHostCellRRGGBB));
+    EXPECT_EQ(host.Stderr(), "");
 }
 
 } // namespace
