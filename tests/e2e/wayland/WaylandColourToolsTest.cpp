@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 
@@ -134,57 +135,69 @@ private:
     std::string m_address;
 };
 
-// The label's pixels, where the host says what came of a pick.
-std::vector<uint32_t> Label(const TCompositor& sway)
-{
-    return sway.Pixels(10, 115, 60, 13);
-}
+// The host on sway with a session bus of the test's own, with the desktop's services or without,
+// and the label's pixels, where the host says what came of a pick.
+struct THostOnABus {
+    explicit THostOnABus(bool services)
+        : bus(sway, services)
+        , host(sway, HOST_EXAMPLE_PATH, {},
+              { "VORN_BACKEND=wayland", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address() })
+    { }
+    ::testing::AssertionResult Shown()
+    {
+        if (bus.Address().empty())
+            return ::testing::AssertionFailure() << "the session bus did not start";
+        if (!sway.WaitForPixel(kHostCellX, kHostCellY, kHostCellRRGGBB, 20000))
+            return ::testing::AssertionFailure() << "the host never showed; stderr:\n" << host.Stderr();
+        pointer = std::make_unique<TVirtualPointer>(sway);
+        before = Label();
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<uint32_t> Label() const { return sway.Pixels(10, 115, 60, 13); }
+    bool Told() const
+    {
+        return WaitUntil([&] { return Label() != before; }, kWaitMs);
+    }
+
+    TCompositor sway { TShell::Sway };
+    const TSessionBus bus;
+    TWaylandProgram host;
+    std::unique_ptr<TVirtualPointer> pointer;
+    std::vector<uint32_t> before;
+};
 
 // On the desktop's own portal (xdg-desktop-portal with its wlroots backend, started by the bus):
 // Debian 12's offers no Screenshot portal on sway, so the first pick ends without a colour once the
 // portal has answered, and the next one is refused at once.
-TEST(HostOnSwayWithAPortal, APortalWithoutPickColorEndsThePickAndRefusesTheNext)
+TEST(HostOnSwayWithABus, APortalWithoutPickColorEndsThePickAndRefusesTheNext)
 {
-    TCompositor sway { TShell::Sway };
-    const TSessionBus bus(sway, true);
-    ASSERT_FALSE(bus.Address().empty()) << "the session bus did not start";
-    TWaylandProgram host { sway, HOST_EXAMPLE_PATH, {},
-        { "VORN_BACKEND=wayland", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address() } };
-    ASSERT_TRUE(sway.WaitForPixel(kHostCellX, kHostCellY, kHostCellRRGGBB, 20000)) << host.Stderr();
-    TVirtualPointer pointer { sway };
-    const std::vector<uint32_t> before = Label(sway);
-    pointer.Click(kHostPickButtonX, kHostPickButtonY);
+    THostOnABus on(true);
+    ASSERT_TRUE(on.Shown());
+    on.pointer->Click(kHostPickButtonX, kHostPickButtonY);
     const auto portalRuns = [&] {
-        const std::optional<std::string> answer = sway.Run({ "dbus-send", "--bus=" + bus.Address(),
+        const std::optional<std::string> answer = on.sway.Run({ "dbus-send", "--bus=" + on.bus.Address(),
             "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
             "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.portal.Desktop" });
         return answer && answer->find("boolean true") != std::string::npos;
     };
     ASSERT_TRUE(WaitUntil(portalRuns, 20000)) << "the bus did not start the portal";
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // its answer to the pick
-    EXPECT_EQ(Label(sway), before) << "the first pick was refused before the portal answered";
-    pointer.Click(kHostPickButtonX, kHostPickButtonY);
-    EXPECT_TRUE(WaitUntil([&] { return Label(sway) != before; }, kWaitMs)) << "the next pick was not refused";
-    EXPECT_EQ(host.Stderr(), "");
+    EXPECT_EQ(on.Label(), on.before) << "the first pick was refused before the portal answered";
+    on.pointer->Click(kHostPickButtonX, kHostPickButtonY);
+    EXPECT_TRUE(on.Told()) << "the next pick was not refused";
+    EXPECT_EQ(on.host.Stderr(), "");
 }
 
 // On a bus with no portal the pick is refused at once: the host says so, and takes input again.
-TEST(HostOnSwayWithAPortal, WithoutAPortalThePickIsRefused)
+TEST(HostOnSwayWithABus, WithoutAPortalThePickIsRefused)
 {
-    TCompositor sway { TShell::Sway };
-    const TSessionBus bus(sway, false);
-    ASSERT_FALSE(bus.Address().empty()) << "the session bus did not start";
-    TWaylandProgram host { sway, HOST_EXAMPLE_PATH, {},
-        { "VORN_BACKEND=wayland", "DBUS_SESSION_BUS_ADDRESS=" + bus.Address() } };
-    ASSERT_TRUE(sway.WaitForPixel(kHostCellX, kHostCellY, kHostCellRRGGBB, 20000)) << host.Stderr();
-    TVirtualPointer pointer { sway };
-    const std::vector<uint32_t> before = Label(sway);
-    pointer.Click(kHostPickButtonX, kHostPickButtonY);
-    EXPECT_TRUE(WaitUntil([&] { return Label(sway) != before; }, kWaitMs))
-        << "the host was not told; " << host.WaitExit(0).value_or(-1) << host.Stderr();
-    pointer.Click(kHostCellX, kHostCellY); // input goes on as before
-    EXPECT_TRUE(sway.WaitForPixel(kHostSwatchX, kHostSwatchY, kHostCellRRGGBB));
-    EXPECT_EQ(host.Stderr(), "");
+    THostOnABus on(false);
+    ASSERT_TRUE(on.Shown());
+    on.pointer->Click(kHostPickButtonX, kHostPickButtonY);
+    EXPECT_TRUE(on.Told()) << "the host was not told";
+    on.pointer->Click(kHostCellX, kHostCellY); // input goes on as before
+    EXPECT_TRUE(on.sway.WaitForPixel(kHostSwatchX, kHostSwatchY, kHostCellRRGGBB));
+    EXPECT_EQ(on.host.Stderr(), "");
 }
 
 } // namespace
