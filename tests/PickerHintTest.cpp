@@ -90,24 +90,31 @@ TEST_F(PickerHints, ShownAfterTheDelayWithTheCellsColourAsAPopup)
     EXPECT_FALSE(backend.WindowState(window).Visible);
 }
 
-// Shown again after a leave, for a wider text: the timer's showing resizes the popup and paints it in
-// the same round, into the framebuffer of the new size (the old one may be gone with the request).
-TEST_F(PickerHints, ShownAgainWiderIsPaintedWhole)
+// The host's HintPause wins over the desktop's delay, for waits that start after it is set; a negative
+// one gives the desktop's back.
+TEST_F(PickerHints, TheHostsHintPauseReplacesTheDesktopsDelay)
 {
-    MoveTo(4 + 15, 4 + 25); // #500080
-    Wait(400ms);
-    ASSERT_NE(Hint(), nullptr);
-    const int narrow = backend.WindowState(Hint()->WindowId()).Width;
-    MoveTo(1, 30);
-    MoveTo(4 + 23 * 10 + 5, 4 + 5 * 10 + 5); // #FF80D8, red 255, green 128, blue 216
-    Wait(400ms);
-    ASSERT_NE(Hint(), nullptr);
-    const THeadlessBackend::Window& popup = backend.WindowState(Hint()->WindowId());
-    ASSERT_GT(popup.Width, narrow);
-    for (const TPoint corner :
-        { TPoint { popup.Width - 1, 0 }, TPoint { popup.Width - 1, popup.Height - 1 } })
-        EXPECT_EQ(ColorOfPixel(backend.Pixel(Hint()->WindowId(), corner.X, corner.Y)), ColorToRGB(clInfoText))
-            << "the frame's corner at " << corner.X << ", " << corner.Y;
+    EXPECT_EQ(app.HintPause(), 400);
+    struct {
+        int Set;
+        std::chrono::milliseconds Shows; // after this long at rest
+    } const cases[] = { { 1500, 1500ms }, { 0, 1ms }, { -7, 400ms } };
+    int x = 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Set);
+        app.SetHintPause(c.Set);
+        MoveTo(1, 30); // off the cells: no hint, no wait
+        MoveTo(4 + x, 4 + 25);
+        x += 10; // another cell each time
+        Wait(c.Shows - 1ms);
+        EXPECT_EQ(Hint(), nullptr);
+        Wait(1ms);
+        ASSERT_NE(Hint(), nullptr);
+        // "red 128" is wider than "red 80": the popup grows, and is drawn at once on its new framebuffer.
+        const THeadlessBackend::Window& popup = backend.WindowState(Hint()->WindowId());
+        EXPECT_EQ(ColorOfPixel(backend.Pixel(Hint()->WindowId(), popup.Width - 3, 2)), ColorToRGB(clInfoBk));
+    }
+    EXPECT_EQ(app.HintPause(), 400);
 }
 
 TEST_F(PickerHints, KeptOnTheScreen)

@@ -483,7 +483,7 @@ void TForm::FitClientToFrame()
         backend.SetClientSize(m_window, wanted.Width, wanted.Height);
 }
 
-void TForm::SetDeviceClientSize(int width, int height)
+void TForm::ResizeClient(int width, int height)
 {
     if (!m_window)
         return;
