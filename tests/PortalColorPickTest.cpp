@@ -172,6 +172,20 @@ TEST_F(PortalColorPick, TheResponseBringsTheColourOrNone)
     EXPECT_EQ(calls, static_cast<int>(std::size(cases)));
 }
 
+// Each pick takes its rules for the Response off the bus again: past the few hundred a bus allows a
+// connection, a pick would wait for an answer it never hears.
+TEST_F(PortalColorPick, ManyPicksOneAfterAnother)
+{
+    StartPortal();
+    answer.Color = std::vector<double> { 0, 1, 0 };
+    TPortalColorPick pick(bus.Address(), backend);
+    for (int i = 0; i < 600; ++i) {
+        std::optional<TColor> color;
+        ASSERT_TRUE(Pick(pick, color)) << "pick " << i;
+        ASSERT_EQ(color, RGB(0, 255, 0)) << "pick " << i;
+    }
+}
+
 TEST_F(PortalColorPick, UnavailableWithoutAPortalOrPickColor)
 {
     std::optional<TColor> color;

@@ -93,9 +93,11 @@ bool TPortalColorPick::Start(TBackend::TScreenColorDone done)
     std::string sender = m_bus->UniqueName().substr(m_bus->UniqueName().starts_with(':') ? 1 : 0);
     std::replace(sender.begin(), sender.end(), '.', '_');
     m_request = std::string(kPortalPath) + "/request/" + sender + "/" + token;
+    // Each pick's rules go with it: a bus allows a connection a few hundred only.
     const auto listen = [this](const std::string& path) {
-        m_bus->AddMatch("type='signal',sender='" + std::string(kPortal)
+        m_rules.push_back("type='signal',sender='" + std::string(kPortal)
             + "',interface='org.freedesktop.portal.Request',member='Response',path='" + path + "'");
+        m_bus->AddMatch(m_rules.back());
     };
     listen(m_request);
     DBusMessage* call = dbus.dbus_message_new_method_call(
@@ -162,6 +164,10 @@ bool TPortalColorPick::Response(DBusMessage* message)
 void TPortalColorPick::Finish(std::optional<TColor> color)
 {
     m_request.clear();
+    if (m_bus && !m_lost)
+        for (const std::string& rule : m_rules)
+            m_bus->RemoveMatch(rule);
+    m_rules.clear();
     if (TBackend::TScreenColorDone done = std::exchange(m_done, nullptr))
         done(color);
 }

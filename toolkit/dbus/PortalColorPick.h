@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct DBusMessage;
 
@@ -49,6 +50,7 @@ private:
     bool m_refused = false; // the portal answered a pick with an error
     TBackend::TScreenColorDone m_done; // while a pick runs
     std::string m_request; // the Request object whose Response is awaited
+    std::vector<std::string> m_rules; // the bus's rules that bring its Response
     int m_picks = 0;
 };
 
