@@ -300,6 +300,54 @@ TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
     EXPECT_EQ(count(K::State), 1); // the check box's checked
 }
 
+// With the keyboard, the focus is on the picker's current cell: an arrow moves it from cell to
+// cell (the table telling which is current), and a choice marks one cell, and one only, selected.
+TEST_F(AccessibilityTest, TheFocusIsOnTheCurrentCellAndTheChosenOneIsSelected)
+{
+    using K = TAccessibleChange::TKind;
+    using S = TAccessibleState;
+    Form1->SetKeyboardUse(true);
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(Tree());
+    const auto count = [](const std::vector<TAccessibleChange>& changes, K kind) {
+        return std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == kind; });
+    };
+    const auto cell = [&](int index) { return snapshot.Node(snapshot.IdOf(Picker, index)); };
+    EXPECT_TRUE(cell(3)->Has(S::Focusable));
+    ASSERT_TRUE(cell(3)->GrabFocus());
+    auto changes = snapshot.Update(Tree());
+    EXPECT_EQ(snapshot.Focused(), snapshot.IdOf(Picker, 3));
+    EXPECT_FALSE(snapshot.Node(snapshot.IdOf(Picker))->Has(S::Focused)); // the picker holds it for its cell
+    ASSERT_EQ(count(changes, K::ActiveDescendant), 1);
+    EXPECT_EQ(changes.back().Id, snapshot.IdOf(Picker));
+    EXPECT_EQ(changes.back().Child, snapshot.IdOf(Picker, 3));
+
+    backend.Key(Form1->WindowId(), TKey::Right);
+    app->ProcessMessages();
+    changes = snapshot.Update(Tree());
+    EXPECT_EQ(snapshot.Focused(), snapshot.IdOf(Picker, 4));
+    EXPECT_EQ(count(changes, K::State), 2); // focused off one cell and on the next
+    EXPECT_EQ(count(changes, K::ActiveDescendant), 1);
+
+    for (const int chosen : { 4, 9 }) {
+        SCOPED_TRACE(chosen);
+        if (chosen == 4) {
+            backend.Key(Form1->WindowId(), TKey::Return);
+            app->ProcessMessages();
+        } else {
+            ASSERT_TRUE(Invoke(*cell(9), "select"));
+        }
+        changes = snapshot.Update(Tree());
+        EXPECT_EQ(count(changes, K::ChildSelection), 1);
+        EXPECT_TRUE(cell(chosen)->Has(S::Selected));
+        EXPECT_EQ(cell(chosen)->Description, "the selected color");
+        const auto& cells = snapshot.Node(snapshot.IdOf(Picker))->Children;
+        EXPECT_EQ(
+            std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.Has(S::Selected); }), 1);
+    }
+    EXPECT_TRUE(cell(4)->Description.empty());
+}
+
 // Moved by the window manager, the window's controls are where they are now on the screen.
 TEST_F(AccessibilityTest, ExtentsFollowTheWindowWhereverItIsMoved)
 {

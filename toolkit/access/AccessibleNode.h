@@ -26,6 +26,7 @@ enum class TAccessibleRole : uint8_t {
     Image,
     Table,
     TableCell,
+    ListItem, ///< one of a set to choose from, e.g. a swatch of a grid that is read cell by cell
 };
 
 enum class TAccessibleState : uint8_t {
@@ -41,6 +42,7 @@ enum class TAccessibleState : uint8_t {
     SingleLine,
     Selectable,
     Active, ///< a window that has the keyboard focus
+    Selected, ///< the chosen one of its parent's children
     Count
 };
 
@@ -93,6 +95,8 @@ struct TAccessibleNode {
     /// Tables: rows and columns, the children in row after row.
     int Rows = 0;
     int Columns = 0;
+    /// Offers choosing one of its Selectable children: each chooses itself by its "select" action.
+    bool SelectsChildren = false;
     std::vector<TAccessibleAction> Actions;
     /// Moves the keyboard focus here, by the program's own rules; false when it cannot.
     std::function<bool()> GrabFocus;

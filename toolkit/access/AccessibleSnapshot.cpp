@@ -88,8 +88,15 @@ std::vector<TAccessibleChange> TAccessibleSnapshot::Update(TAccessibleNode root)
             Compare(id, before->second, m_entries.at(id), changes);
     DropInherited(changes);
     GatherRenames(changes);
-    if (m_focused != kNone && m_focused != wasFocused)
+    TellChoices(changes);
+    if (m_focused != kNone && m_focused != wasFocused) {
         changes.push_back({ TAccessibleChange::TKind::Focus, m_focused });
+        // A focused cell is its table's current one, which the table tells as well.
+        const uint32_t parent = Parent(m_focused);
+        if (parent != kNone && Node(parent)->Role == TAccessibleRole::Table)
+            changes.push_back({ TAccessibleChange::TKind::ActiveDescendant, parent, TAccessibleState::Count,
+                false, m_focused, IndexInParent(m_focused) });
+    }
     return changes;
 }
 
@@ -168,6 +175,18 @@ void TAccessibleSnapshot::GatherRenames(std::vector<TAccessibleChange>& changes)
         changes, [&](const TAccessibleChange& c) { return renamed(c) && gathered.count(Parent(c.Id)); });
     for (const uint32_t parent : gathered)
         changes.push_back({ K::VisibleData, parent });
+}
+
+// A child chosen or no longer chosen: its parent tells once that its choice changed.
+void TAccessibleSnapshot::TellChoices(std::vector<TAccessibleChange>& changes) const
+{
+    using K = TAccessibleChange::TKind;
+    std::set<uint32_t> parents;
+    for (const TAccessibleChange& c : changes)
+        if (c.Kind == K::State && c.State == TAccessibleState::Selected && Parent(c.Id) != kNone)
+            parents.insert(Parent(c.Id));
+    for (const uint32_t parent : parents)
+        changes.push_back({ K::ChildSelection, parent });
 }
 
 const TAccessibleNode* TAccessibleSnapshot::Node(uint32_t id) const
