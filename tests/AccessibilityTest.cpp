@@ -19,7 +19,7 @@ namespace {
 
 bool Interactive(const TAccessibleNode& node)
 {
-    return node.Has(TAccessibleState::Focusable) || !node.Actions.empty() || node.Text.has_value();
+    return node.Has(TAccessibleState::Focusable) || !node.Actions.empty() || node.HasText();
 }
 
 // "role 'name'" of every interactive node without a name.
@@ -132,7 +132,7 @@ TEST_F(AccessibilityTest, RolesNamesAndStatesAUserHears)
         for (const S s : c.Lacks)
             EXPECT_FALSE(node->Has(s)) << AccessibleStateName(s);
     }
-    EXPECT_EQ(Find(tree, R::Entry, "border-light")->Text, "$ffffff");
+    EXPECT_EQ(Find(tree, R::Entry, "border-light")->TextNow(), "$ffffff");
     EXPECT_EQ(Find(tree, R::Image, "color")->Description, "red 128, green 128, blue 128, #808080");
     // The cell right of the picker's top-left one: its colour and its square on screen.
     const TAccessibleNode& cell = Cell(tree, 1);
@@ -277,6 +277,38 @@ TEST_F(AccessibilityTest, ATypedCharacterIsTheWholeTextChange)
     EXPECT_EQ(text->Index, 1000);
     EXPECT_EQ(text->Removed, "");
     EXPECT_EQ(text->Inserted, "y");
+}
+
+// The tree follows an edit's text by the changes the edit tells: each of a round's, in order; a
+// round of more changes than are kept tells that the text is to be read again.
+TEST_F(AccessibilityTest, AnEditsChangesOfOneRoundAreToldInOrder)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    TEdit* edit = Form1->Edit1;
+    edit->SetText("abc");
+    snapshot.Update(Tree());
+    const auto texts = [&](const std::vector<TAccessibleChange>& changes) {
+        std::vector<std::string> told;
+        for (const TAccessibleChange& c : changes)
+            if (c.Id == snapshot.IdOf(edit) && (c.Kind == K::Text || c.Kind == K::VisibleData))
+                told.push_back(c.Kind == K::VisibleData
+                        ? "reread"
+                        : std::to_string(c.Index) + "-" + c.Removed + "+" + c.Inserted);
+        return told;
+    };
+    edit->SetFocus();
+    edit->SetSelStart(1);
+    edit->SetSelLength(1);
+    backend.Type(Form1->WindowId(), "X");
+    app->ProcessMessages();
+    edit->SetText("new");
+    EXPECT_EQ(texts(snapshot.Update(Tree())), (std::vector<std::string> { "1-b+X", "0-aXc+new" }));
+    EXPECT_TRUE(texts(snapshot.Update(Tree())).empty()); // nothing changed since
+    for (int i = 0; i < 100; ++i)
+        edit->SetText(std::to_string(i));
+    EXPECT_EQ(texts(snapshot.Update(Tree())), (std::vector<std::string> { "reread" }));
+    EXPECT_EQ(snapshot.Node(snapshot.IdOf(edit))->TextNow(), "99");
 }
 
 // "own palette" renames every cell: one event for the picker, or a reader drowns in 511 of them.

@@ -70,7 +70,19 @@ struct TAccessibleNode {
     std::string Description;
     uint32_t States = 0;
     TRect Extents; ///< in screen coordinates
-    std::optional<std::string> Text; ///< entries and labels: the text, UTF-8
+    std::optional<std::string> Text; ///< labels: the text, UTF-8
+    /// Entries: the text, UTF-8, read from the control when a reader asks for it instead of copied
+    /// into every snapshot.
+    std::function<std::string()> ReadText;
+    /// Entries: the number of the text's version, and the changes from an earlier version to this
+    /// one (false when they are no longer known): the tree follows a long text by its changes.
+    uint64_t TextVersion = 0;
+    struct TTextEdit {
+        int At = 0; ///< in code points
+        std::string Removed;
+        std::string Inserted;
+    };
+    std::function<bool(uint64_t since, std::vector<TTextEdit>& into)> TextChangesSince;
     int Caret = 0; ///< entries: the caret position in code points
     /// Entries: the selected code points [SelectionStart, SelectionEnd), empty when none.
     int SelectionStart = 0;
@@ -102,6 +114,8 @@ struct TAccessibleNode {
     std::function<bool()> GrabFocus;
     std::vector<TAccessibleNode> Children;
 
+    bool HasText() const { return Text.has_value() || ReadText != nullptr; }
+    std::string TextNow() const { return ReadText ? ReadText() : Text.value_or(""); }
     bool Has(TAccessibleState state) const { return (States >> static_cast<unsigned>(state)) & 1u; }
     void Set(TAccessibleState state, bool on = true)
     {

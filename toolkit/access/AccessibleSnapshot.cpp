@@ -119,11 +119,23 @@ void TAccessibleSnapshot::Compare(
         out.push_back({ K::Name, id });
     if (was.Description != is.Description)
         out.push_back({ K::Description, id });
-    if (was.Text != is.Text)
+    if (is.TextChangesSince && was.TextChangesSince) {
+        // Told by the control: a long text is never compared or copied whole.
+        std::vector<TAccessibleNode::TTextEdit> edits;
+        if (was.TextVersion == is.TextVersion) {
+        } else if (is.TextChangesSince(was.TextVersion, edits)) {
+            for (TAccessibleNode::TTextEdit& edit : edits)
+                out.push_back({ K::Text, id, TAccessibleState::Count, false, 0, edit.At,
+                    std::move(edit.Removed), std::move(edit.Inserted) });
+        } else {
+            out.push_back({ K::VisibleData, id }); // too much changed to tell: read it again
+        }
+    } else if (was.Text != is.Text) {
         out.push_back(TextChange(id, was.Text.value_or(""), is.Text.value_or("")));
-    if (is.Text && was.Caret != is.Caret)
+    }
+    if (is.HasText() && was.Caret != is.Caret)
         out.push_back({ K::Caret, id, TAccessibleState::Count, false, 0, is.Caret });
-    if (is.Text && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
+    if (is.HasText() && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
         out.push_back({ K::Selection, id });
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });

@@ -230,9 +230,9 @@ std::vector<std::string> TAtSpiAdapter::Interfaces(uint32_t id) const
     const TAccessibleNode& node = *m_snapshot.Node(id);
     if (!node.Actions.empty())
         list.emplace_back(kAction);
-    if (node.Text)
+    if (node.HasText())
         list.emplace_back(kText);
-    if (node.Text && node.Editing)
+    if (node.HasText() && node.Editing)
         list.emplace_back(kEditableText);
     if (node.Role == TAccessibleRole::Table)
         list.emplace_back(kTable);
@@ -473,7 +473,7 @@ bool TAtSpiAdapter::WriteProperty(
     } else if (iface == kText) {
         if (name == "CharacterCount")
             return variant(
-                "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(FromUtf8(*node.Text).size())); });
+                "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(Utf8Length(node.TextNow()))); });
         if (name == "CaretOffset")
             return variant("i", [&](TDBusWriter& v) { v.Int32(node.Caret); });
     } else if (iface == kTable) {

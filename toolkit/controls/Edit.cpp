@@ -559,7 +559,17 @@ void TEdit::DescribeAccessible(TAccessibleNode& node)
 {
     TWinControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Entry;
-    node.Text = Text();
+    node.ReadText = [this] { return Text(); };
+    node.TextVersion = m_text.Version();
+    node.TextChangesSince = [this](uint64_t since, std::vector<TAccessibleNode::TTextEdit>& into) {
+        std::vector<TEditText::TChange> changes;
+        into.clear();
+        if (!m_text.ChangesSince(since, changes))
+            return false;
+        for (TEditText::TChange& c : changes)
+            into.push_back({ static_cast<int>(c.At), std::move(c.Removed), std::move(c.Inserted) });
+        return true;
+    };
     node.Caret = static_cast<int>(m_text.Caret());
     node.SelectionStart = static_cast<int>(m_text.SelStart());
     node.SelectionEnd = static_cast<int>(m_text.SelEnd());
