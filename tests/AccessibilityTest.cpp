@@ -311,6 +311,21 @@ TEST_F(AccessibilityTest, AnEditsChangesOfOneRoundAreToldInOrder)
     EXPECT_EQ(snapshot.Node(snapshot.IdOf(edit))->TextNow(), "99");
 }
 
+// A reader may ask between an edit's end and the next tree: the text it reads then is empty.
+TEST_F(AccessibilityTest, AnEditsTextAskedForAfterItIsFreedIsEmpty)
+{
+    auto* edit = new TEdit(Form1);
+    edit->SetParent(Form1);
+    edit->SetText("abc");
+    TAccessibleNode node;
+    edit->DescribeAccessible(node);
+    EXPECT_EQ(node.TextNow(), "abc");
+    delete edit;
+    EXPECT_EQ(node.TextNow(), "");
+    std::vector<TAccessibleNode::TTextEdit> edits;
+    EXPECT_FALSE(node.TextChangesSince(0, edits));
+}
+
 // "own palette" renames every cell: one event for the picker, or a reader drowns in 511 of them.
 TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
 {
