@@ -2,7 +2,7 @@
 // each, in row after row, of which one at most is chosen.
 #include <vorn/toolkit/atspi/AtSpiAdapter.h>
 
-#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 
 #include <algorithm>
 
