@@ -484,7 +484,8 @@ bool TAtSpiAdapter::WriteProperty(
         if (name == "Caption" || name == "Summary")
             return variant("(so)", [&](TDBusWriter& v) { WriteReference(v, TAccessibleSnapshot::kNone); });
     } else if (iface == kTableCell) {
-        const auto [row, column] = CellPlace(id);
+        const std::pair<int, int> place = CellPlace(id);
+        const int row = place.first, column = place.second;
         if (name == "RowSpan" || name == "ColumnSpan")
             return variant("i", [&](TDBusWriter& v) { v.Int32(1); });
         if (name == "Position")

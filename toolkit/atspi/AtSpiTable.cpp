@@ -107,7 +107,8 @@ bool TAtSpiAdapter::AnswerTable(DBusMessage* call, uint32_t id, const std::strin
 bool TAtSpiAdapter::AnswerTableCell(DBusMessage* call, uint32_t id, const std::string& member)
 {
     if (member == "GetRowColumnSpan") {
-        const auto [row, column] = CellPlace(id);
+        const std::pair<int, int> place = CellPlace(id);
+        const int row = place.first, column = place.second;
         Reply(call, [&](TDBusWriter& w) { w.Int32(row).Int32(column).Int32(1).Int32(1); });
     } else if (member == "GetRowHeaderCells" || member == "GetColumnHeaderCells") {
         Reply(call, [](TDBusWriter& w) { w.Container(DBUS_TYPE_ARRAY, "(so)", [](TDBusWriter&) {}); });
