@@ -4,10 +4,7 @@
 // eyedropper reads the pixel of another client's window and releases its grabs on a click and on
 // Escape, so another client can grab after it.
 
-#include "tests/e2e/Harness.h"
-#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
-#include <vorn/toolkit/window/Application.h>
-#include <vorn/toolkit/window/HintWindow.h>
+#include "tests/e2e/ColourToolsProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -26,48 +23,8 @@ using namespace e2e;
 
 namespace {
 
-constexpr const char* kTitle = "Picker host";
-// Cell 343 of the picker at (10, 10): red level 7, green 2, blue 5, at its column 23 and row 5.
-constexpr int kCellX = 10 + 4 + 23 * 10 + 5, kCellY = 10 + 4 + 5 * 10 + 5;
-constexpr uint32_t kCellRRGGBB = 0xFF80D8;
-constexpr int kSwatchX = 80 + 30, kSwatchY = 105 + 16;
-constexpr int kPickButtonX = 310 + 60, kPickButtonY = 109 + 12;
-
-// The popup as the toolkit draws it headless with the same text, 0x00RRGGBB row by row.
-std::vector<uint32_t> HeadlessHint(const std::string& text, int& width, int& height)
-{
-    vorn::THeadlessBackend backend;
-    vorn::TApplication application(backend);
-    vorn::TForm& parent = application.CreateForm<vorn::TForm>();
-    parent.Show();
-    vorn::THintWindow hint(parent);
-    hint.ShowText(text, { 0, 0 });
-    application.ProcessMessages();
-    const auto& state = backend.WindowState(hint.WindowId());
-    width = state.Width;
-    height = state.Height;
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(backend.Pixel(hint.WindowId(), x, y));
-    return pixels;
-}
-
-struct ColourTools : ::testing::Test {
-    void SetUp() override
-    {
-        x = XOpenDisplay(xvfb.Display().c_str());
-        ASSERT_NE(x, nullptr);
-        window = host.WaitForWindow(kTitle, 20000);
-        ASSERT_NE(window, 0U) << host.Stderr();
-        client = host.Geometry(window);
-        ASSERT_TRUE(host.WaitForPixel(client.X + kCellX, client.Y + kCellY, kCellRRGGBB, 20000));
-    }
-    void TearDown() override
-    {
-        if (x)
-            XCloseDisplay(x);
-    }
+struct ColourTools : THostTest {
+    void SetUp() override { Await(xvfb, host, 20000); }
     // A mapped override-redirect window typed a tooltip, or 0.
     Window Tooltip()
     {
@@ -98,16 +55,6 @@ struct ColourTools : ::testing::Test {
             XFree(children);
         return found;
     }
-    // Polls until `ready` holds; false when it did not in time.
-    template <class F> bool WaitFor(F ready, int timeoutMs = 3000)
-    {
-        for (const double end = NowMs() + timeoutMs; NowMs() < end;) {
-            if (ready())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return ready();
-    }
     // Clicks the "Pick from screen" button and lets the host grab before the first look: a look takes
     // a grab of its own for a moment, which would stand in the host's way.
     void ClickPick()
@@ -115,15 +62,7 @@ struct ColourTools : ::testing::Test {
         host.Click(client.X + kPickButtonX, client.Y + kPickButtonY);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // Whether this client can grab the pointer now; a grab taken is let go at once.
-    bool CanGrabPointer()
-    {
-        const int status = XGrabPointer(
-            x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
-        XUngrabPointer(x, CurrentTime);
-        XSync(x, False);
-        return status == GrabSuccess;
-    }
+    bool CanGrabPointer() { return e2e::CanGrabPointer(x); }
     bool CanGrabKeyboard()
     {
         const int status
@@ -142,9 +81,6 @@ struct ColourTools : ::testing::Test {
     TXvfb xvfb { 1024, 600 };
     TWindowManager manager { xvfb.Display() };
     TProgram host { xvfb.Display(), HOST_EXAMPLE_PATH, {}, { "VORN_BACKEND=x11" } };
-    Display* x = nullptr;
-    TWindowId window = 0;
-    TGeometry client;
 };
 
 TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
@@ -163,8 +99,7 @@ TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
     EXPECT_NE(focus, hint); // never focused
     // Where it is, and what it shows, pixel for pixel.
     int width = 0, height = 0;
-    const std::vector<uint32_t> expected
-        = HeadlessHint("#FF80D8\nred 255, green 128, blue 216", width, height);
+    const std::vector<uint32_t> expected = HeadlessHint(kCellHint, width, height);
     const TGeometry at = host.Geometry(hint);
     EXPECT_EQ(at.Width, width);
     EXPECT_EQ(at.Height, height);
@@ -198,21 +133,14 @@ TEST_F(ColourTools, CtrlCAndCtrlVGoThroughTheClipboard)
 
 TEST_F(ColourTools, TheEyedropperReadsAnotherClientsPixelAndLetsGoOfItsGrabs)
 {
-    // Another client's window of a known colour, above everything (override-redirect: where it is asked).
-    XSetWindowAttributes attrs {};
-    attrs.override_redirect = True;
-    attrs.background_pixel = 0x3366CC;
-    const Window other = XCreateWindow(x, DefaultRootWindow(x), 800, 400, 100, 100, 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attrs);
-    XMapRaised(x, other);
-    XSync(x, False);
-    ASSERT_TRUE(host.WaitForPixel(850, 450, 0x3366CC));
+    const Window other = KnownColourWindow(x);
+    ASSERT_TRUE(host.WaitForPixel(kKnownX, kKnownY, kKnownRRGGBB));
 
     ClickPick();
     ASSERT_TRUE(WaitFor([&] { return !CanGrabPointer(); })) << "the pick took no grab";
     EXPECT_FALSE(CanGrabKeyboard());
-    host.Click(850, 450);
-    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, 0x3366CC));
+    host.Click(kKnownX, kKnownY);
+    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kKnownRRGGBB));
     EXPECT_TRUE(WaitFor([&] { return CanGrabPointer() && CanGrabKeyboard(); }));
 
     // Escape: no colour, and nothing left grabbed.

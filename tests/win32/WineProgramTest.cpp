@@ -4,6 +4,7 @@
 
 #include "demo/AppIcon.h"
 #include "tests/e2e/Harness.h"
+#include "tests/win32/FreshWinePrefix.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -123,15 +124,7 @@ protected:
         return reader.Stdout();
     }
 
-    // Wine's desktop process, which bridges the clipboard, serves the display it started on: each
-    // test ends the prefix's processes from the test before, so one starts on this test's display.
-    struct TFreshPrefix {
-        TFreshPrefix()
-        {
-            TProgram kill("", WINESERVER_PATH, { "-k" }, { "WINEPREFIX=" WINE_PREFIX });
-            kill.WaitExit(10000);
-        }
-    } fresh;
+    TFreshWinePrefix fresh;
     TXvfb xvfb;
     TWindowManager manager { xvfb.Display() };
     TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE },
@@ -152,6 +145,34 @@ TEST_F(WineProgram, OuterSizeCentredAndTheClientIsTheHeadlessPicture)
     EXPECT_EQ(client.X - border, (kScreenWidth - kOuterWidth) / 2);
     EXPECT_EQ(client.Y - border - caption, (kScreenHeight - kOuterHeight) / 2);
     EXPECT_EQ(DifferencesFromHeadless({}), "");
+}
+
+// Captions laid out for the classic dialog font fit at their widths: the prefix gives its name a face
+// of the same metrics as the one the Linux build takes, so the labels' text is whole and where the
+// headless picture has it, a pixel either way for the glyphs' own shading.
+TEST_F(WineProgram, LabelsShowTheirWholeTextWhereTheHeadlessPictureHasIt)
+{
+    const TPngPixels expected = Headless({});
+    ASSERT_EQ(expected.Width, client.Width);
+    const std::vector<uint32_t> screen = program.Pixels(client.X, client.Y, client.Width, client.Height);
+    // The columns of dark ink in an area, first and last.
+    const auto ink = [&](const std::vector<uint32_t>& pixels, const TArea& a) {
+        int first = a.Left + a.Width, last = -1;
+        for (int y = a.Top; y < a.Top + a.Height; ++y)
+            for (int x = a.Left; x < a.Left + a.Width; ++x)
+                if ((pixels[static_cast<size_t>(y * client.Width + x)] & 0xFF) < 0x60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair { first, last };
+    };
+    for (const TArea& label :
+        { kTextControls[5], kTextControls[6], kTextControls[7], kTextControls[8], kTextControls[9] }) {
+        const auto [first, last] = ink(screen, label);
+        const auto [headlessFirst, headlessLast] = ink(expected.Pixels, label);
+        EXPECT_NEAR(first, headlessFirst, 1) << "the label at (" << label.Left << ", " << label.Top << ")";
+        EXPECT_NEAR(last, headlessLast, 1) << "the label at (" << label.Left << ", " << label.Top << ")";
+    }
 }
 
 // The icon resource at the sizes Windows shows, sent with WM_SETICON: Wine hands them on to X.
