@@ -5,7 +5,7 @@
 // nothing behind on a click or on Escape: no window over the screen, no grab, the program's input.
 
 #include "tests/e2e/ColourToolsProbe.h"
-#include "tests/win32/FreshWinePrefix.h"
+#include "tests/win32/WineDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,10 @@ struct TXWindow {
     bool OverrideRedirect = false;
 };
 
-struct WineColourTools : THostTest {
+struct WineColourTools : TWineDesktop, THostTest {
+    WineColourTools()
+        : TWineDesktop(kScreenWidth, kScreenHeight)
+    { }
     void SetUp() override { Await(xvfb, host, 30000); }
 
     // The viewable windows at the top of the stack, with their place on the screen.
@@ -89,11 +92,7 @@ struct WineColourTools : THostTest {
             std::chrono::milliseconds(300)); // it takes the focus from the window manager
     }
 
-    TFreshWinePrefix fresh;
-    TXvfb xvfb { kScreenWidth, kScreenHeight };
-    TWindowManager manager { xvfb.Display() };
-    TProgram host { xvfb.Display(), WINE_PATH, { HOST_EXAMPLE_EXE },
-        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" } };
+    TProgram host { xvfb.Display(), WINE_PATH, { HOST_EXAMPLE_EXE }, kWineEnvironment };
 };
 
 TEST_F(WineColourTools, TheHintIsAPopupOfItsOwnBelowThePointerThatNeverTakesTheFocus)

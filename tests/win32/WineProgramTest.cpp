@@ -4,7 +4,7 @@
 
 #include "demo/AppIcon.h"
 #include "tests/e2e/Harness.h"
-#include "tests/win32/FreshWinePrefix.h"
+#include "tests/win32/WineDesktop.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace e2e;
@@ -45,7 +46,7 @@ constexpr TArea kTextControls[] = {
     { 536, 216, 97, 209 }, // the speed buttons
 };
 
-class WineProgram : public ::testing::Test {
+class WineProgram : public TWineDesktop, public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -124,11 +125,7 @@ protected:
         return reader.Stdout();
     }
 
-    TFreshWinePrefix fresh;
-    TXvfb xvfb;
-    TWindowManager manager { xvfb.Display() };
-    TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE },
-        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" } };
+    TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE }, kWineEnvironment };
     TWindowId window = 0;
     TGeometry client;
 };
@@ -241,6 +238,32 @@ TEST_F(WineProgram, PasteFromXclipAndCopyReadBackByXclip)
     EXPECT_EQ(copied, "4");
 }
 
+// A text longer than a paste takes is refused whole: the edit keeps what it had, nothing of the
+// text's start in it. The click leaves the caret at the end of the text, as End does after the paste;
+// the two pictures are compared in the same phase of the caret's blinking.
+TEST_F(WineProgram, PasteLongerThanTheLimitLeavesTheEditAsItWas)
+{
+    const std::string file = ::testing::TempDir() + "wine_long_paste.txt";
+    std::ofstream(file, std::ios::binary)
+        << "$0000FF" << std::string(16 * 1024 * 1024 - 6, ' '); // 16 MiB + 1
+    TProgram writer(xvfb.Display(), XCLIP_PATH, { "-quiet", "-selection", "clipboard", "-i", file });
+    const TArea edit = kTextControls[2];
+    const auto pixels
+        = [&] { return program.Pixels(client.X + edit.Left, client.Y + edit.Top, edit.Width, edit.Height); };
+    ClickAt(kEdit2);
+    const std::vector<uint32_t> clicked = pixels();
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Key("End");
+    bool same = false;
+    for (const double end = NowMs() + 10000; !same && NowMs() < end;) {
+        same = pixels() == clicked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(same) << "the edit changed";
+    std::filesystem::remove(file);
+}
+
 TEST_F(WineProgram, ClosedThroughTheWindowManagerEndsWithStatusZero)
 {
     program.CloseThroughManager(window);
@@ -250,8 +273,7 @@ TEST_F(WineProgram, ClosedThroughTheWindowManagerEndsWithStatusZero)
 // taskkill without /F posts WM_CLOSE to the program's windows.
 TEST_F(WineProgram, WmCloseEndsWithStatusZero)
 {
-    TProgram taskkill("", WINE_PATH, { "taskkill", "/IM", "vorncolorpicker.exe" },
-        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" });
+    TProgram taskkill("", WINE_PATH, { "taskkill", "/IM", "vorncolorpicker.exe" }, kWineEnvironment);
     taskkill.WaitExit(10000);
     EXPECT_EQ(program.WaitExit(10000), 0);
 }
