@@ -50,9 +50,12 @@ struct WineBackend : TWineDesktop, ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
+    // Paced as a person clicks (well within a double click's time): under load Wine can lose a click
+    // that comes hard on the one before.
     void Click(int x, int y, TButton button = TButton::Left)
     {
         probe.Click(client.X + x, client.Y + y, button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     std::string Line(const std::string& prefix)
     {
