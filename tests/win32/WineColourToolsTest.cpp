@@ -144,6 +144,25 @@ TEST_F(WineColourTools, TheHintIsAPopupOfItsOwnBelowThePointerThatNeverTakesTheF
     EXPECT_TRUE(WaitFor([&] { return !Popup(); }));
 }
 
+// The wait before a hint is the desktop's hover time, read when the pointer first rests: set longer
+// here than any default, the hint comes no sooner (later, on a busy machine, is no fault).
+TEST_F(WineColourTools, TheHintWaitsForTheDesktopsHoverTime)
+{
+    const auto setHoverTime = [](const char* ms) {
+        TProgram reg("", WINE_PATH,
+            { "reg", "add", "HKCU\\Control Panel\\Mouse", "/v", "MouseHoverTime", "/t", "REG_SZ", "/d", ms,
+                "/f" },
+            kWineEnvironment);
+        return reg.WaitExit(10000) == 0;
+    };
+    ASSERT_TRUE(setHoverTime("1500"));
+    const double start = NowMs();
+    host.Move(client.X + kCellX, client.Y + kCellY);
+    ASSERT_TRUE(WaitFor([&] { return Popup().has_value(); }, 10000)) << "no hint appeared";
+    EXPECT_GE(NowMs() - start, 1500);
+    EXPECT_TRUE(setHoverTime("400")); // the prefix's own again
+}
+
 TEST_F(WineColourTools, TheEyedropperReadsAnotherClientsPixelAndLeavesNothingBehind)
 {
     const Window other = KnownColourWindow(x);
