@@ -689,7 +689,7 @@ bool TWin32Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
 void TWin32Backend::CaptureMouse(int window, bool on)
 {
     const auto it = m_impl->Windows.find(window);
-    if (it == m_impl->Windows.end())
+    if (it == m_impl->Windows.end() || !it->second.Hwnd)
         return;
     if (on)
         SetCapture(it->second.Hwnd);

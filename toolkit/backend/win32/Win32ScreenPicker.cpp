@@ -205,18 +205,22 @@ bool TWin32ScreenPicker::Start(TBackend::TScreenColorDone done, void* owner)
         return false;
     }
     SetWindowLongPtrW(s.Popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
+    s.Pressed = false;
+    s.Color.reset();
+    s.Done = std::move(done);
     ::ShowWindow(s.Popup, SW_SHOW);
     UpdateWindow(s.Popup);
     SetForegroundWindow(s.Popup);
     SetFocus(s.Popup);
     SetCapture(s.Popup);
+    // Ended already while it was shown (the system cancelled it): `done` runs as for any end.
+    if (s.Finished)
+        return true;
     if (GetCapture() != s.Popup) {
         s.Release();
+        s.Done = nullptr;
         return false;
     }
-    s.Pressed = false;
-    s.Color.reset();
-    s.Done = std::move(done);
     return true;
 }
 
