@@ -46,16 +46,52 @@ constexpr TArea kTextControls[] = {
     { 536, 216, 97, 209 }, // the speed buttons
 };
 
-class WineProgram : public TWineDesktop, public ::testing::Test {
+// The desktop's DPI as the prefix's registry gives it (LogPixels), from before the program starts to
+// after it ended; the standard 96 is the prefix's own.
+struct TWineDpi {
+    explicit TWineDpi(int dpi)
+        : Dpi(dpi)
+    {
+        if (Dpi != 96)
+            Set(Dpi);
+    }
+    ~TWineDpi()
+    {
+        if (Dpi != 96)
+            Set(96);
+    }
+    static void Set(int dpi)
+    {
+        TProgram reg("", WINE_PATH,
+            { "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                std::to_string(dpi), "/f" },
+            kWineEnvironment);
+        EXPECT_EQ(reg.WaitExit(10000), 0) << reg.Stderr();
+        TFreshWinePrefix read; // the next program's Wine starts with the value
+    }
+    const int Dpi;
+};
+
+class WineProgram : public TWineDesktop, public TWineDpi, public ::testing::Test {
 protected:
+    WineProgram()
+        : WineProgram(1)
+    { }
+    // At `times` the standard DPI, on a screen that holds the window.
+    explicit WineProgram(int times)
+        : TWineDesktop(times == 1 ? kScreenWidth : 1600, times == 1 ? kScreenHeight : 1600)
+        , TWineDpi(96 * times)
+        , scale(times)
+    { }
+
     void SetUp() override
     {
         window = program.WaitForWindow(kTitle, 30000);
         ASSERT_NE(window, 0u) << "no window; stderr:\n" << program.Stderr();
         client = program.Geometry(window);
         // Wait for the first frame: the picker's top-left cell is black inside its white bevel.
-        ASSERT_TRUE(
-            program.WaitForPixel(client.X + kPickerLeft + 6, client.Y + kPickerTop + 6, kBlack, 10000));
+        ASSERT_TRUE(program.WaitForPixel(
+            client.X + scale * (kPickerLeft + 6), client.Y + scale * (kPickerTop + 6), kBlack, 10000));
     }
 
     uint32_t At(int x, int y) { return program.Pixel(client.X + x, client.Y + y); }
@@ -82,7 +118,7 @@ protected:
         const std::string path = (std::filesystem::path(::testing::TempDir()) / "wine-snapshot.png").string();
         actions.insert(actions.begin(),
             { path, "resize:" + std::to_string(client.Width) + "," + std::to_string(client.Height) });
-        TProgram snapshot("", SNAPSHOT_PATH, actions);
+        TProgram snapshot("", SNAPSHOT_PATH, actions, { "VORN_SCALE=" + std::to_string(scale) });
         EXPECT_EQ(snapshot.WaitExit(20000), 0) << snapshot.Stderr();
         TPngPixels image = ReadPng(path.c_str());
         std::filesystem::remove(path);
@@ -105,7 +141,7 @@ protected:
             for (int y = 0; y < client.Height; ++y)
                 for (int x = 0; x < client.Width; ++x) {
                     const bool text = std::any_of(std::begin(kTextControls), std::end(kTextControls),
-                        [&](const TArea& a) { return a.Contains(x, y); });
+                        [&](const TArea& a) { return a.Contains(x / scale, y / scale); });
                     const size_t i = static_cast<size_t>(y * client.Width + x);
                     if (!text && screen[i] != expected.Pixels[i] && ++count <= 5)
                         differences += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -125,6 +161,7 @@ protected:
         return reader.Stdout();
     }
 
+    const int scale; // device pixels per logical one
     TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE }, kWineEnvironment };
     TWindowId window = 0;
     TGeometry client;
@@ -142,6 +179,33 @@ TEST_F(WineProgram, OuterSizeCentredAndTheClientIsTheHeadlessPicture)
     EXPECT_EQ(client.X - border, (kScreenWidth - kOuterWidth) / 2);
     EXPECT_EQ(client.Y - border - caption, (kScreenHeight - kOuterHeight) / 2);
     EXPECT_EQ(DifferencesFromHeadless({}), "");
+}
+
+// At twice the standard DPI the program, per-monitor aware by its manifest, has Windows' DPI for its
+// window and draws at scale 2: the outer window twice the form's size, everything but text the
+// headless picture at scale 2, and a click lands on the cell drawn under it.
+class WineProgramAtTwiceTheDpi : public WineProgram {
+protected:
+    WineProgramAtTwiceTheDpi()
+        : WineProgram(2)
+    { }
+};
+
+TEST_F(WineProgramAtTwiceTheDpi, DrawsAtScaleTwoAndClicksLandOnTheCells)
+{
+    // Windows' frame at that DPI round the client, evenly but for the caption, as at 96 DPI.
+    const int border = (2 * kOuterWidth - client.Width) / 2;
+    const int caption = 2 * kOuterHeight - client.Height - 2 * border;
+    EXPECT_GT(border, 0);
+    EXPECT_GT(caption, 0);
+    EXPECT_LT(caption + 2 * border, 2 * 60) << "the client is not the form's size less a frame";
+    EXPECT_EQ(DifferencesFromHeadless({}), "");
+    // The second cell of the first row of 512 colours, at logical (10 + 4 + 15, 10 + 4 + 5).
+    const int cellX = 2 * (kPickerLeft + 4 + 15), cellY = 2 * (kPickerTop + 4 + 5);
+    program.Click(client.X + cellX, client.Y + cellY);
+    EXPECT_TRUE(program.WaitForPixel(
+        client.X + 2 * kSwatchInside[0], client.Y + 2 * kSwatchInside[1], At(cellX, cellY), 5000))
+        << "the swatch shows the cell";
 }
 
 // Captions laid out for the classic dialog font fit at their widths: the prefix gives its name a face
