@@ -215,6 +215,25 @@ TEST_P(NativeOnSway, PasteOverTheLimitChangesNothing)
     EXPECT_EQ(Digest(Paste()), Digest("$ffffff"));
 }
 
+// Each wtype run is a keyboard of its own, with a keymap of its own, that comes and goes: the
+// compositor often takes its first press before the program has bound the new keyboard, and then
+// tells the key only as held when the window is entered. Run at once, without the pause Keys gives
+// the seat, no key of several runs in a row is lost, and the Ctrl of one run is not held into the next.
+TEST_P(NativeOnSway, KeysOfSeveralKeyboardsInARowAllArrive)
+{
+    const auto wtype = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), "wtype");
+        ASSERT_TRUE(sway.Run(args));
+    };
+    Click(kEdit2);
+    wtype({ "-M", "ctrl", "a", "-m", "ctrl" });
+    for (const char* digit : { "1", "2", "3", "4", "5", "6", "7", "8" })
+        wtype({ digit });
+    wtype({ "-M", "ctrl", "a", "c", "-m", "ctrl" });
+    WaitUntilHandled();
+    EXPECT_EQ(Paste(), "12345678");
+}
+
 // On its Wayland path the program maps none of X's or SDL's libraries: they come with the modules of
 // the other backends only.
 TEST_P(NativeOnSway, MapsNoLibraryOfXOrSdl)

@@ -33,6 +33,7 @@ struct TWaylandBackend::TImpl {
     std::unique_ptr<TWaylandSelections> Selections;
     std::map<int, std::function<void()>> Watched;
     bool Lost = false; // the connection broke: every window was told to close
+    bool Started = false; // devices that come after this arrived while the program ran
 
     TImpl()
     {
@@ -46,6 +47,7 @@ struct TWaylandBackend::TImpl {
             wl_seat_add_listener(Globals.Seat, &listener, this);
         }
         wl_display_roundtrip(Globals.Display); // the outputs' modes, the seat's devices
+        Started = true;
         Selections = std::make_unique<TWaylandSelections>(Globals, Input);
     }
 
@@ -67,7 +69,7 @@ struct TWaylandBackend::TImpl {
         else if (!(caps & WL_SEAT_CAPABILITY_POINTER))
             s.Pointer.reset();
         if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !s.Keyboard)
-            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input);
+            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input, s.Started);
         else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD))
             s.Keyboard.reset();
     }
