@@ -22,6 +22,13 @@ namespace vorn {
 
 using TClock = std::chrono::steady_clock;
 
+namespace {
+
+// How long drawing waits for the compositor to let go of a buffer when it holds every one.
+constexpr int kReleaseWaitMs = 100;
+
+} // namespace
+
 struct TWaylandBackend::TImpl {
     TWaylandGlobals Globals;
     TWaylandInput Input;
@@ -266,8 +273,24 @@ TSize TWaylandBackend::ClientSize(int window)
 
 TSurface TWaylandBackend::Surface(int window)
 {
-    TWaylandWindow* w = m_impl->Find(window);
-    return w ? w->ClientSurface() : TSurface {};
+    TImpl& s = *m_impl;
+    TWaylandWindow* w = s.Find(window);
+    if (!w)
+        return {};
+    // Every buffer held: the compositor lets go of one once it has taken the next.
+    const auto end = TClock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+    while (!w->Drawable() && !s.Lost) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
+        if (left <= 0)
+            break;
+        s.Poll(static_cast<int>(left), -1);
+    }
+    return w->ClientSurface();
+}
+
+bool TWaylandBackend::SurfaceMovesOnPresent() const
+{
+    return true;
 }
 
 void TWaylandBackend::Present(int window, std::span<const TRect> rects)

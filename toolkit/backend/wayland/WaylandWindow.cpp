@@ -141,19 +141,24 @@ TSize TWaylandWindow::Whole() const
 
 void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
 {
-    std::vector<uint32_t> pixels = std::move(m_pixels);
-    const int oldStride = oldClient.Width + oldFrame.Left + oldFrame.Right;
-    const TSurface old { pixels.empty() ? 0 : oldClient.Width, pixels.empty() ? 0 : oldClient.Height,
-        oldStride, pixels.data() + static_cast<ptrdiff_t>(oldFrame.Top) * oldStride + oldFrame.Left };
+    const TShmBuffer* old = m_current;
     const TSize whole = Whole();
-    m_pixels.assign(static_cast<size_t>(whole.Width) * static_cast<size_t>(whole.Height), 0);
+    m_current = m_buffers.Make(whole.Width, whole.Height);
+    m_current->Stale.clear();
     // What the layer drew stays until it draws again.
-    const TSurface now = ClientSurface();
-    for (int y = 0; y < std::min(old.Height, now.Height); ++y)
-        std::memcpy(now.Row(y), old.Row(y), static_cast<size_t>(std::min(old.Width, now.Width)) * 4);
+    if (old) {
+        const int oldStride = old->Width();
+        const TSurface from { oldClient.Width, oldClient.Height, oldStride,
+            old->Pixels() + static_cast<ptrdiff_t>(oldFrame.Top) * oldStride + oldFrame.Left };
+        const TSurface now = ClientSurface();
+        for (int y = 0; y < std::min(from.Height, now.Height); ++y)
+            std::memcpy(now.Row(y), from.Row(y), static_cast<size_t>(std::min(from.Width, now.Width)) * 4);
+    }
+    m_buffers.Prune(whole.Width, whole.Height);
     m_pending.clear();
+    const TRect all[] = { { 0, 0, whole.Width, whole.Height } };
+    Drawn(all);
     PaintFrame();
-    m_pending.push_back({ 0, 0, whole.Width, whole.Height });
     // The compositor keeps the window at least this large (in its own, surface pixels): room for
     // the frame and a little more.
     const int s = m_bufferScale;
@@ -169,6 +174,35 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
     SetGeometry();
 }
 
+// The buffer the compositor holds stays as it is: the next drawing goes to a free one, which first
+// takes from the latest picture what it lacks.
+TShmBuffer* TWaylandWindow::Writable()
+{
+    if (!m_current->Busy)
+        return m_current;
+    const TSize whole = Whole();
+    TShmBuffer* next = m_buffers.Free(whole.Width, whole.Height);
+    if (!next)
+        return nullptr;
+    for (const TRect& area : next->Stale) {
+        const TRect r = Clipped(area, whole);
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const size_t at
+                = static_cast<size_t>(y) * static_cast<size_t>(whole.Width) + static_cast<size_t>(r.Left);
+            std::memcpy(next->Pixels() + at, m_current->Pixels() + at, static_cast<size_t>(r.Width()) * 4);
+        }
+    }
+    next->Stale.clear();
+    m_current = next;
+    return next;
+}
+
+void TWaylandWindow::Drawn(std::span<const TRect> rects)
+{
+    m_pending.insert(m_pending.end(), rects.begin(), rects.end());
+    m_buffers.Changed(m_current, { rects.begin(), rects.end() });
+}
+
 void TWaylandWindow::SetGeometry()
 {
     const TSize whole = Whole();
@@ -178,10 +212,13 @@ void TWaylandWindow::SetGeometry()
 
 TSurface TWaylandWindow::ClientSurface()
 {
+    const TShmBuffer* b = Writable();
+    if (!b)
+        b = m_current; // every one held, for longer than the backend waits
     const TRect f = FrameExtents();
     const TSize whole = Whole();
     return { m_client.Width, m_client.Height, whole.Width,
-        m_pixels.data() + static_cast<ptrdiff_t>(f.Top) * whole.Width + f.Left, Scale() };
+        b->Pixels() + static_cast<ptrdiff_t>(f.Top) * whole.Width + f.Left, Scale() };
 }
 
 void TWaylandWindow::PaintFrame()
@@ -189,14 +226,17 @@ void TWaylandWindow::PaintFrame()
     if (!m_ownFrame)
         return;
     const TSize whole = Whole();
+    const TShmBuffer* b = Writable();
+    if (!b)
+        b = m_current;
     TTitleBar::Paint(
-        { whole.Width, whole.Height, whole.Width, m_pixels.data(), static_cast<double>(m_bufferScale) },
-        m_title, m_active);
+        { whole.Width, whole.Height, whole.Width, b->Pixels(), static_cast<double>(m_bufferScale) }, m_title,
+        m_active);
     const TRect f = FrameExtents();
-    m_pending.push_back({ 0, 0, whole.Width, f.Top });
-    m_pending.push_back({ 0, f.Top, f.Left, whole.Height });
-    m_pending.push_back({ whole.Width - f.Right, f.Top, whole.Width, whole.Height });
-    m_pending.push_back({ f.Left, whole.Height - f.Bottom, whole.Width - f.Right, whole.Height });
+    const TRect frame[] = { { 0, 0, whole.Width, f.Top }, { 0, f.Top, f.Left, whole.Height },
+        { whole.Width - f.Right, f.Top, whole.Width, whole.Height },
+        { f.Left, whole.Height - f.Bottom, whole.Width - f.Right, whole.Height } };
+    Drawn(frame);
 }
 
 void TWaylandWindow::Show(bool visible)
@@ -212,7 +252,7 @@ void TWaylandWindow::Show(bool visible)
         SetGeometry();
         wl_surface_commit(m_surface);
         const TSize whole = Whole();
-        m_pending.push_back({ 0, 0, whole.Width, whole.Height });
+        m_pending.push_back({ 0, 0, whole.Width, whole.Height }); // the same picture, all of it again
     } else {
         wl_surface_attach(m_surface, nullptr, 0, 0);
         wl_surface_commit(m_surface);
@@ -246,12 +286,14 @@ void TWaylandWindow::SetClientSize(int width, int height)
 void TWaylandWindow::Present(std::span<const TRect> rects)
 {
     const TRect f = FrameExtents();
+    std::vector<TRect> drawn;
     for (const TRect& r : rects) {
         const TRect inClient = Clipped(r, m_client);
         if (!inClient.IsEmpty())
-            m_pending.push_back({ inClient.Left + f.Left, inClient.Top + f.Top, inClient.Right + f.Left,
+            drawn.push_back({ inClient.Left + f.Left, inClient.Top + f.Top, inClient.Right + f.Left,
                 inClient.Bottom + f.Top });
     }
+    Drawn(drawn);
     Flush();
 }
 
@@ -260,7 +302,8 @@ bool TWaylandWindow::Flush()
     if (!m_visible || !m_configured || m_pending.empty())
         return false;
     const TSize whole = Whole();
-    TShmBuffer* buffer = m_buffers.Free(whole.Width, whole.Height);
+    // Held still: drawn into while every buffer was held. A free one takes the picture.
+    TShmBuffer* buffer = m_current->Busy ? Writable() : m_current;
     if (!buffer)
         return false; // a release comes, and brings this back
     if (m_pending.size() > kMaxDamage) {
@@ -270,26 +313,15 @@ bool TWaylandWindow::Flush()
                 std::max(all.Bottom, r.Bottom) };
         m_pending = { all };
     }
-    const auto copy = [&](const TRect& area) {
+    // The unused top byte opaque: some compositors' screenshots read it as alpha.
+    for (const TRect& area : m_pending) {
         const TRect r = Clipped(area, whole);
-        if (r.IsEmpty())
-            return;
         for (int y = r.Top; y < r.Bottom; ++y) {
-            const size_t at
-                = static_cast<size_t>(y) * static_cast<size_t>(whole.Width) + static_cast<size_t>(r.Left);
-            // The unused top byte opaque: some compositors' screenshots read it as alpha.
-            const uint32_t* from = m_pixels.data() + at;
-            uint32_t* to = buffer->Pixels() + at;
-            for (int x = 0; x < r.Width(); ++x)
-                to[x] = from[x] | 0xFF000000u;
+            uint32_t* row = buffer->Pixels() + static_cast<size_t>(y) * static_cast<size_t>(whole.Width);
+            for (int x = r.Left; x < r.Right; ++x)
+                row[x] |= 0xFF000000u;
         }
-    };
-    for (const TRect& r : buffer->Stale)
-        copy(r);
-    for (const TRect& r : m_pending)
-        copy(r);
-    buffer->Stale.clear();
-    m_buffers.Changed(buffer, m_pending);
+    }
     // Buffers are in device pixels; a size the scale does not divide is shown unscaled, as the
     // compositor takes no other.
     const int scale

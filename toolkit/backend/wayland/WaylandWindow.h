@@ -21,9 +21,10 @@ namespace vorn {
 
 class TWaylandGlobals;
 
-/// One top-level window: a wl_surface with its xdg-shell roles, the framebuffer the layer draws
-/// into, and the shm buffers it is copied to. When the compositor draws no frame, the window
-/// draws its own (TTitleBar) around the client area, in the same buffer.
+/// One top-level window: a wl_surface with its xdg-shell roles and the shm buffers the layer
+/// draws into straight: the one it drew last is shown, and the next drawing goes to one the
+/// compositor does not hold, brought up to date first. When the compositor draws no frame, the
+/// window draws its own (TTitleBar) around the client area, in the same buffers.
 class TWaylandWindow {
 public:
     using TPush = std::function<void(const TBackendEvent&)>;
@@ -52,9 +53,13 @@ public:
     /// Takes the new size at once and tells the layer with a Resize event.
     void SetClientSize(int width, int height);
     TSize ClientSize() const { return m_client; }
+    /// The client area of the buffer to draw into: one the compositor does not hold, unless every
+    /// one is held (Drawable false).
     TSurface ClientSurface();
-    /// Copies the rectangles to a buffer the compositor does not hold and shows it; with none
-    /// free, or before the first configure, they wait for the next chance.
+    /// Whether a buffer the compositor does not hold can be had now.
+    bool Drawable() { return Writable() != nullptr; }
+    /// Shows the rectangles of the buffer drawn into; before the first configure, or with every
+    /// buffer held, they wait for the next chance.
     void Present(std::span<const TRect> rects);
 
     /// What of the window lies at device coordinates (x, y): the client area unless it is a frame
@@ -73,6 +78,8 @@ private:
 
     TSize Whole() const;
     void Reallocate(TSize oldClient, const TRect& oldFrame); // keeping the client's pixels
+    TShmBuffer* Writable();
+    void Drawn(std::span<const TRect> rects); // in window coordinates, into m_current
     void PaintFrame();
     bool Flush(); // whether it committed
     void SetGeometry();
@@ -88,7 +95,7 @@ private:
     xdg_toplevel* m_toplevel = nullptr;
     zxdg_toplevel_decoration_v1* m_decoration = nullptr;
     TShmBuffers m_buffers;
-    std::vector<uint32_t> m_pixels; // the whole window, frame included
+    TShmBuffer* m_current = nullptr; // of m_buffers: the latest picture, the whole window
     TSize m_client;
     std::vector<TRect> m_pending; // in window coordinates, waiting to be shown
     bool m_ownFrame;
