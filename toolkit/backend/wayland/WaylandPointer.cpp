@@ -121,16 +121,25 @@ void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
     m_y = static_cast<int>(std::floor(wl_fixed_to_double(y) * s));
 }
 
+// The theme's images at the window's scale: loaded at its size times the scale, and shown with
+// that buffer scale, so a cursor is as large on every output and sharp on a dense one.
 void TWaylandPointer::ShowCursor(const char* name)
 {
-    if (name == m_shown)
+    const int scale = m_focus ? m_focus->BufferScale() : 1;
+    if (name == m_shown && scale == m_shownScale)
         return;
+    if (m_theme && scale != m_themeScale) {
+        wl_cursor_theme_destroy(m_theme);
+        m_theme = nullptr;
+        m_themeTried = false;
+    }
     if (!m_theme && !m_themeTried) {
         m_themeTried = true;
+        m_themeScale = scale;
         const char* size = std::getenv("XCURSOR_SIZE");
-        const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
-        m_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, m_shm);
-        if (m_theme)
+        const int pixels = size && std::atoi(size) > 0 && std::atoi(size) <= 256 ? std::atoi(size) : 24;
+        m_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale, m_shm);
+        if (m_theme && !m_cursorSurface)
             m_cursorSurface = wl_compositor_create_surface(m_compositor);
     }
     if (!m_theme)
@@ -141,9 +150,14 @@ void TWaylandPointer::ShowCursor(const char* name)
     if (!cursor || cursor->image_count == 0)
         return;
     m_shown = name;
+    m_shownScale = scale;
     wl_cursor_image* image = cursor->images[0];
-    wl_pointer_set_cursor(m_pointer, m_enterSerial, m_cursorSurface, static_cast<int32_t>(image->hotspot_x),
-        static_cast<int32_t>(image->hotspot_y));
+    // A theme without that size gives another; a buffer scale must divide the image's size.
+    const auto whole = static_cast<uint32_t>(scale);
+    const uint32_t s = image->width % whole == 0 && image->height % whole == 0 ? whole : 1;
+    wl_pointer_set_cursor(m_pointer, m_enterSerial, m_cursorSurface,
+        static_cast<int32_t>(image->hotspot_x / s), static_cast<int32_t>(image->hotspot_y / s));
+    wl_surface_set_buffer_scale(m_cursorSurface, static_cast<int32_t>(s));
     wl_surface_attach(m_cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
     wl_surface_damage_buffer(
         m_cursorSurface, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));

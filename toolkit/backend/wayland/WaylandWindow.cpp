@@ -294,12 +294,13 @@ void TWaylandWindow::Present(std::span<const TRect> rects)
                 inClient.Bottom + f.Top });
     }
     Drawn(drawn);
+    m_presented = true;
     Flush();
 }
 
 bool TWaylandWindow::Flush()
 {
-    if (!m_visible || !m_configured || m_pending.empty())
+    if (!m_visible || !m_configured || !m_presented || m_pending.empty())
         return false;
     const TSize whole = Whole();
     // Held still: drawn into while every buffer was held. A free one takes the picture.

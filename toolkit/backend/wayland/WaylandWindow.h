@@ -104,6 +104,7 @@ private:
     std::vector<wl_output*> m_outputs; // those the window is on
     bool m_visible = false;
     bool m_configured = false; // since it was last shown
+    bool m_presented = false; // the layer has shown a picture: nothing is attached before it
     bool m_active = false;
     // From the last toplevel configure, applied with the surface configure that follows it.
     TSize m_configureSize;
