@@ -271,6 +271,16 @@ TEST(OnSwayAtScale2, BuffersTakeTheOutputsScale)
     EXPECT_EQ(sway.Pixels(109, 69, 2, 2), (std::vector<uint32_t> { 0x336699, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0 }));
 }
 
+// The compositor gives sizes in surface pixels: at scale 2 sway fits the 700 x 725 window (1400 x
+// 1450 device pixels) to its output, 640 x 512, and the client takes all 1280 x 1024 device pixels
+// of it, with scroll bars: the vertical one's dark outer edge runs down the output's right edge.
+TEST(OnSwayAtScale2, ConfiguredSizeIsInSurfacePixels)
+{
+    TCompositor sway(TShell::Sway, 2);
+    TWaylandProgram program(sway, VORNCOLORPICKER_PATH, {}, { "VORN_BACKEND=wayland" });
+    EXPECT_TRUE(sway.WaitForPixel(1279, 500, kBlack, 20000)) << program.Stderr();
+}
+
 // On an output of scale 2 the cursor comes from the theme's images of twice the size, shown at
 // buffer scale 2: as large as on an output of scale 1, and as sharp. Read from the requests the
 // program sends (libwayland's log of them).

@@ -116,7 +116,7 @@ TBackendEvent TWaylandPointer::MouseEvent(TEventKind kind) const
 void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
 {
     // Surface pixels to the window's device pixels.
-    const int s = m_focus->BufferScale();
+    const double s = m_focus->DeviceScale();
     m_x = static_cast<int>(std::floor(wl_fixed_to_double(x) * s));
     m_y = static_cast<int>(std::floor(wl_fixed_to_double(y) * s));
 }

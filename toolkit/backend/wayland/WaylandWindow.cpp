@@ -5,10 +5,13 @@
 #include <vorn/toolkit/base/AppName.h>
 #include <vorn/toolkit/base/Scale.h>
 
+#include "fractional-scale-v1-client.h"
+#include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vorn {
@@ -24,7 +27,20 @@ TRect Clipped(const TRect& r, TSize size)
         std::min(r.Bottom, size.Height) };
 }
 
+// The compositor's preferred scale comes in 120ths.
+constexpr double kScaleDenominator = 120.0;
+
 } // namespace
+
+int TWaylandWindow::ToDevice(int surface) const
+{
+    return static_cast<int>(std::floor(surface * m_deviceScale + 0.5));
+}
+
+int TWaylandWindow::ToSurface(int device) const
+{
+    return static_cast<int>(std::floor(device / m_deviceScale + 0.5));
+}
 
 TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowParams& params, TPush push)
     : m_globals(globals)
@@ -42,6 +58,14 @@ TWaylandWindow::TWaylandWindow(TWaylandGlobals& globals, int id, const TWindowPa
     wl_surface_add_listener(m_surface, &outputsListener, this);
     // Until the compositor says which outputs the window is on, the scale it most likely gets.
     m_bufferScale = globals.Scale();
+    m_deviceScale = m_bufferScale;
+    if (globals.FractionalScales) {
+        m_fractional
+            = wp_fractional_scale_manager_v1_get_fractional_scale(globals.FractionalScales, m_surface);
+        static const wp_fractional_scale_v1_listener fractionalListener = { PreferredScale };
+        wp_fractional_scale_v1_add_listener(m_fractional, &fractionalListener, this);
+        m_viewport = wp_viewporter_get_viewport(globals.Viewporter, m_surface);
+    }
     m_xdgSurface = xdg_wm_base_get_xdg_surface(globals.WmBase, m_surface);
     static const xdg_surface_listener surfaceListener = { SurfaceConfigure };
     xdg_surface_add_listener(m_xdgSurface, &surfaceListener, this);
@@ -70,6 +94,10 @@ TWaylandWindow::~TWaylandWindow()
 {
     if (m_decoration)
         zxdg_toplevel_decoration_v1_destroy(m_decoration);
+    if (m_viewport)
+        wp_viewport_destroy(m_viewport);
+    if (m_fractional)
+        wp_fractional_scale_v1_destroy(m_fractional);
     xdg_toplevel_destroy(m_toplevel);
     xdg_surface_destroy(m_xdgSurface);
     wl_surface_destroy(m_surface);
@@ -80,13 +108,21 @@ TRect TWaylandWindow::FrameExtents() const
     if (!m_ownFrame)
         return {};
     const TRect e = TTitleBar::Extents();
-    const int s = m_bufferScale;
-    return { e.Left * s, e.Top * s, e.Right * s, e.Bottom * s };
+    return { ToDevice(e.Left), ToDevice(e.Top), ToDevice(e.Right), ToDevice(e.Bottom) };
 }
 
 double TWaylandWindow::Scale() const
 {
-    return ClampScale(ScaleOverride().value_or(m_bufferScale));
+    return ClampScale(ScaleOverride().value_or(m_deviceScale));
+}
+
+void TWaylandWindow::PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale)
+{
+    auto& w = *static_cast<TWaylandWindow*>(data);
+    if (scale == 0)
+        return;
+    w.m_preferred = scale / kScaleDenominator;
+    w.UseScale(w.m_preferred);
 }
 
 void TWaylandWindow::OutputsChanged()
@@ -97,11 +133,18 @@ void TWaylandWindow::OutputsChanged()
             scale = std::max(scale, o->Scale);
     if (scale == 0)
         scale = m_globals.Scale();
-    if (scale == m_bufferScale)
+    m_bufferScale = scale;
+    // Where the compositor tells a scale of its own, that one counts.
+    UseScale(m_preferred > 0 ? m_preferred : scale);
+}
+
+void TWaylandWindow::UseScale(double deviceScale)
+{
+    if (deviceScale == m_deviceScale)
         return;
     const double before = Scale();
     const TRect oldFrame = FrameExtents();
-    m_bufferScale = scale;
+    m_deviceScale = deviceScale;
     // The client keeps its device size until the layer asks for another; the frame takes the new scale.
     Reallocate(m_client, oldFrame);
     if (Scale() != before) {
@@ -161,15 +204,14 @@ void TWaylandWindow::Reallocate(TSize oldClient, const TRect& oldFrame)
     PaintFrame();
     // The compositor keeps the window at least this large (in its own, surface pixels): room for
     // the frame and a little more.
-    const int s = m_bufferScale;
     const TRect f = m_ownFrame ? TTitleBar::Extents() : TRect {};
     const int minWidth = f.Left + f.Right + 100, minHeight = f.Top + f.Bottom + 1;
     if (m_resizable) {
         xdg_toplevel_set_min_size(m_toplevel, minWidth, minHeight);
         xdg_toplevel_set_max_size(m_toplevel, 0, 0);
     } else {
-        xdg_toplevel_set_min_size(m_toplevel, whole.Width / s, whole.Height / s);
-        xdg_toplevel_set_max_size(m_toplevel, whole.Width / s, whole.Height / s);
+        xdg_toplevel_set_min_size(m_toplevel, ToSurface(whole.Width), ToSurface(whole.Height));
+        xdg_toplevel_set_max_size(m_toplevel, ToSurface(whole.Width), ToSurface(whole.Height));
     }
     SetGeometry();
 }
@@ -206,8 +248,7 @@ void TWaylandWindow::Drawn(std::span<const TRect> rects)
 void TWaylandWindow::SetGeometry()
 {
     const TSize whole = Whole();
-    const int s = m_bufferScale;
-    xdg_surface_set_window_geometry(m_xdgSurface, 0, 0, whole.Width / s, whole.Height / s);
+    xdg_surface_set_window_geometry(m_xdgSurface, 0, 0, ToSurface(whole.Width), ToSurface(whole.Height));
 }
 
 TSurface TWaylandWindow::ClientSurface()
@@ -230,8 +271,7 @@ void TWaylandWindow::PaintFrame()
     if (!b)
         b = m_current;
     TTitleBar::Paint(
-        { whole.Width, whole.Height, whole.Width, b->Pixels(), static_cast<double>(m_bufferScale) }, m_title,
-        m_active);
+        { whole.Width, whole.Height, whole.Width, b->Pixels(), m_deviceScale }, m_title, m_active);
     const TRect f = FrameExtents();
     const TRect frame[] = { { 0, 0, whole.Width, f.Top }, { 0, f.Top, f.Left, whole.Height },
         { whole.Width - f.Right, f.Top, whole.Width, whole.Height },
@@ -323,13 +363,20 @@ bool TWaylandWindow::Flush()
                 row[x] |= 0xFF000000u;
         }
     }
-    // Buffers are in device pixels; a size the scale does not divide is shown unscaled, as the
-    // compositor takes no other.
-    const int scale
-        = whole.Width % m_bufferScale == 0 && whole.Height % m_bufferScale == 0 ? m_bufferScale : 1;
+    // Buffers are in device pixels. A viewport shows one at the surface's size whatever the scale;
+    // without one, a size the scale does not divide is shown unscaled, as the compositor takes no other.
+    const auto integral = static_cast<int>(m_deviceScale);
+    const int scale = m_viewport                                      ? 1
+        : whole.Width % integral == 0 && whole.Height % integral == 0 ? integral
+                                                                      : 1;
     if (scale != m_committedScale) {
         wl_surface_set_buffer_scale(m_surface, scale);
         m_committedScale = scale;
+    }
+    const TSize shown { ToSurface(whole.Width), ToSurface(whole.Height) };
+    if (m_viewport && shown != m_viewportSize) {
+        wp_viewport_set_destination(m_viewport, shown.Width, shown.Height);
+        m_viewportSize = shown;
     }
     wl_surface_attach(m_surface, buffer->Buffer(), 0, 0);
     for (const TRect& r : m_pending) {
@@ -348,8 +395,8 @@ TTitleBar::THit TWaylandWindow::Hit(int x, int y) const
     if (!m_ownFrame)
         return {};
     const TSize whole = Whole();
-    const int s = m_bufferScale;
-    return TTitleBar::HitTest(x / s, y / s, whole.Width / s, whole.Height / s);
+    return TTitleBar::HitTest(static_cast<int>(x / m_deviceScale), static_cast<int>(y / m_deviceScale),
+        ToSurface(whole.Width), ToSurface(whole.Height));
 }
 
 void TWaylandWindow::ToplevelConfigure(
@@ -395,9 +442,10 @@ void TWaylandWindow::SurfaceConfigure(void* data, xdg_surface* surface, uint32_t
     xdg_surface_ack_configure(surface, serial);
     const TSize before = w.m_client;
     if (w.m_configureSize.Width > 0 && w.m_configureSize.Height > 0) {
+        // The compositor's size is in surface pixels, the client's in device pixels.
         const TRect f = w.FrameExtents();
-        w.SetClientSize(
-            w.m_configureSize.Width - f.Left - f.Right, w.m_configureSize.Height - f.Top - f.Bottom);
+        w.SetClientSize(w.ToDevice(w.m_configureSize.Width) - f.Left - f.Right,
+            w.ToDevice(w.m_configureSize.Height) - f.Top - f.Bottom);
     }
     const bool resized = w.m_client != before;
     if (w.m_configureActive != w.m_active) {

@@ -16,6 +16,8 @@
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 namespace vorn {
 
@@ -43,9 +45,12 @@ public:
     /// The widths of the frame the window draws itself, in device pixels; zeros while the
     /// compositor draws one.
     TRect FrameExtents() const;
-    /// Device pixels per surface pixel: the largest scale of the outputs the window is on.
+    /// The largest scale of the outputs the window is on.
     int BufferScale() const { return m_bufferScale; }
-    /// The layer's scale: VORN_SCALE's, else the buffer scale.
+    /// Device pixels per surface pixel: the compositor's preferred scale, fractional too, where
+    /// it tells one (wp_fractional_scale_v1), else the buffer scale.
+    double DeviceScale() const { return m_deviceScale; }
+    /// The layer's scale: VORN_SCALE's, else the device scale.
     double Scale() const;
     /// The outputs' scales may have changed: takes the one the window is on now, and tells the
     /// layer with ScaleChanged when its scale changed.
@@ -75,6 +80,11 @@ private:
     static void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode);
     static void SurfaceEnter(void* data, wl_surface*, wl_output* output);
     static void SurfaceLeave(void* data, wl_surface*, wl_output* output);
+    static void PreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale);
+
+    void UseScale(double deviceScale);
+    int ToDevice(int surface) const;
+    int ToSurface(int device) const;
 
     TSize Whole() const;
     void Reallocate(TSize oldClient, const TRect& oldFrame); // keeping the client's pixels
@@ -100,7 +110,12 @@ private:
     std::vector<TRect> m_pending; // in window coordinates, waiting to be shown
     bool m_ownFrame;
     int m_bufferScale = 1;
+    double m_deviceScale = 1;
     int m_committedScale = 1; // as the compositor was last told
+    wp_fractional_scale_v1* m_fractional = nullptr;
+    wp_viewport* m_viewport = nullptr; // with m_fractional
+    double m_preferred = 0; // the compositor's scale, 0 until it tells one
+    TSize m_viewportSize; // as the compositor was last told
     std::vector<wl_output*> m_outputs; // those the window is on
     bool m_visible = false;
     bool m_configured = false; // since it was last shown
