@@ -219,18 +219,26 @@ TEST_P(NativeOnSway, PasteOverTheLimitChangesNothing)
 // Each wtype run is a keyboard of its own, with a keymap of its own, that comes and goes: the
 // compositor often takes its first press before the program has bound the new keyboard, and then
 // tells the key only as held when the window is entered. Run at once, without the pause Keys gives
-// the seat, no key of several runs in a row is lost, and the Ctrl of one run is not held into the next.
+// the seat, no key of several runs in a row is lost, and the Ctrl of one run is not held into the
+// next. Each key is held 100 ms: a key pressed and let go before the program could bind the
+// keyboard at all reaches no client.
 TEST_P(NativeOnSway, KeysOfSeveralKeyboardsInARowAllArrive)
 {
-    const auto wtype = [this](std::vector<std::string> args) {
-        args.insert(args.begin(), "wtype");
-        ASSERT_TRUE(sway.Run(args));
+    const auto type = [this](const std::string& key, bool ctrl = false) {
+        std::vector<std::string> argv { "wtype" };
+        if (ctrl)
+            argv.insert(argv.end(), { "-M", "ctrl" });
+        argv.insert(argv.end(), { "-P", key, "-s", "100", "-p", key });
+        if (ctrl)
+            argv.insert(argv.end(), { "-m", "ctrl" });
+        ASSERT_TRUE(sway.Run(argv));
     };
     Click(kEdit2);
-    wtype({ "-M", "ctrl", "a", "-m", "ctrl" });
+    type("a", true);
     for (const char* digit : { "1", "2", "3", "4", "5", "6", "7", "8" })
-        wtype({ digit });
-    wtype({ "-M", "ctrl", "a", "c", "-m", "ctrl" });
+        type(digit);
+    type("a", true);
+    type("c", true);
     WaitUntilHandled();
     EXPECT_EQ(Paste(), "12345678");
 }
