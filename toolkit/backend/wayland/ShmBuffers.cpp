@@ -35,7 +35,9 @@ TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height)
         throw Exception(
             "cannot make a window buffer of " + std::to_string(width) + " x " + std::to_string(height));
     }
-    void* pixels = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Every page is written before the buffer is first shown (painted whole, or copied from the
+    // latest): taken in one go here rather than faulted in one by one.
+    void* pixels = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (pixels == MAP_FAILED) {
         close(fd);
         throw Exception("cannot map a window buffer");
