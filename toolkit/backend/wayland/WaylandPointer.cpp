@@ -2,6 +2,8 @@
 
 #include "WaylandWindow.h"
 
+#include <vorn/toolkit/base/SharedLibrary.h>
+
 #include "xdg-shell-client.h"
 
 #include <wayland-cursor.h>
@@ -17,6 +19,31 @@ namespace {
 
 // A wheel that reports no steps turns one per this much of its axis value.
 constexpr double kValuePerStep = 10.0;
+
+// libwayland-cursor, opened as the pointer first enters: a program no pointer reaches never maps it.
+struct TCursorLibrary {
+#define TK_CURSOR_FUNCTIONS(X)                                                                               \
+    X(wl_cursor_theme_load)                                                                                  \
+    X(wl_cursor_theme_destroy)                                                                               \
+    X(wl_cursor_theme_get_cursor)                                                                            \
+    X(wl_cursor_image_get_buffer)
+#define TK_CURSOR_MEMBER(name) decltype(&::name) name = nullptr;
+    TK_CURSOR_FUNCTIONS(TK_CURSOR_MEMBER)
+#undef TK_CURSOR_MEMBER
+
+    static const TCursorLibrary* Get()
+    {
+        static const TCursorLibrary* const loaded = [] {
+            TSharedLibrary library("libwayland-cursor.so.0");
+            static TCursorLibrary functions;
+#define TK_CURSOR_RESOLVE(name) library.Resolve(functions.name, #name);
+            TK_CURSOR_FUNCTIONS(TK_CURSOR_RESOLVE)
+#undef TK_CURSOR_RESOLVE
+            return library.Complete() ? &functions : nullptr;
+        }();
+        return loaded;
+    }
+};
 
 TShiftState ButtonFlag(uint32_t button)
 {
@@ -85,7 +112,7 @@ TWaylandPointer::~TWaylandPointer()
     if (m_cursorSurface)
         wl_surface_destroy(m_cursorSurface);
     if (m_theme)
-        wl_cursor_theme_destroy(m_theme);
+        TCursorLibrary::Get()->wl_cursor_theme_destroy(m_theme);
     if (wl_pointer_get_version(m_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
         wl_pointer_release(m_pointer);
     else
@@ -128,8 +155,11 @@ void TWaylandPointer::ShowCursor(const char* name)
     const int scale = m_focus ? m_focus->BufferScale() : 1;
     if (name == m_shown && scale == m_shownScale)
         return;
+    const TCursorLibrary* cursors = TCursorLibrary::Get();
+    if (!cursors)
+        return; // the compositor's own cursor stays
     if (m_theme && scale != m_themeScale) {
-        wl_cursor_theme_destroy(m_theme);
+        cursors->wl_cursor_theme_destroy(m_theme);
         m_theme = nullptr;
         m_themeTried = false;
     }
@@ -138,15 +168,15 @@ void TWaylandPointer::ShowCursor(const char* name)
         m_themeScale = scale;
         const char* size = std::getenv("XCURSOR_SIZE");
         const int pixels = size && std::atoi(size) > 0 && std::atoi(size) <= 256 ? std::atoi(size) : 24;
-        m_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale, m_shm);
+        m_theme = cursors->wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale, m_shm);
         if (m_theme && !m_cursorSurface)
             m_cursorSurface = wl_compositor_create_surface(m_compositor);
     }
     if (!m_theme)
         return;
-    wl_cursor* cursor = wl_cursor_theme_get_cursor(m_theme, name);
+    wl_cursor* cursor = cursors->wl_cursor_theme_get_cursor(m_theme, name);
     if (!cursor)
-        cursor = wl_cursor_theme_get_cursor(m_theme, "left_ptr");
+        cursor = cursors->wl_cursor_theme_get_cursor(m_theme, "left_ptr");
     if (!cursor || cursor->image_count == 0)
         return;
     m_shown = name;
@@ -158,7 +188,7 @@ void TWaylandPointer::ShowCursor(const char* name)
     wl_pointer_set_cursor(m_pointer, m_enterSerial, m_cursorSurface,
         static_cast<int32_t>(image->hotspot_x / s), static_cast<int32_t>(image->hotspot_y / s));
     wl_surface_set_buffer_scale(m_cursorSurface, static_cast<int32_t>(s));
-    wl_surface_attach(m_cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_attach(m_cursorSurface, cursors->wl_cursor_image_get_buffer(image), 0, 0);
     wl_surface_damage_buffer(
         m_cursorSurface, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
     wl_surface_commit(m_cursorSurface);
