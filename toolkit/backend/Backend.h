@@ -167,8 +167,13 @@ public:
     /// for window 0, the scale a window opened now would start with. Never below 1.
     virtual double WindowScale(int /*window*/) { return 1.0; }
 
-    /// The window's framebuffer, valid until the next Resize event of that window.
+    /// The window's framebuffer, valid until the next Resize event of that window, and on a
+    /// backend whose SurfaceMovesOnPresent is true only until the next Present: asked again then,
+    /// it holds the picture presented so far.
     virtual TSurface Surface(int window) = 0;
+    /// Whether the layer draws straight into the buffers the window system shows, so that after a
+    /// Present the next drawing goes to another one (Surface asked again); false: one framebuffer.
+    virtual bool SurfaceMovesOnPresent() const { return false; }
     /// Shows the given rectangles of the framebuffer on screen.
     virtual void Present(int window, std::span<const TRect> rects) = 0;
 

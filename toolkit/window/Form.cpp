@@ -103,6 +103,13 @@ void TForm::FetchSurface()
 {
     m_surface = Backend().Surface(m_window);
     m_surface.Scale = m_scale.Value();
+    m_surfaceMoved = false;
+}
+
+void TForm::RefreshSurface()
+{
+    if (m_surfaceMoved && m_window)
+        FetchSurface();
 }
 
 TSize TForm::ControlExtent() const
@@ -541,6 +548,8 @@ void TForm::PaintUpdateRegion()
     AddMoves();
     m_scroller.Refresh(); // when the bars come or go, the whole window is marked
     const std::vector<TRect> region = m_updateRegion.Take();
+    if (!region.empty())
+        RefreshSurface();
     const ScrollBars::TLayout& bars = m_scroller.Layout();
     const bool anyBar = bars.Horizontal || bars.Vertical;
     for (const TRect& r : region) {
@@ -559,6 +568,7 @@ void TForm::PaintUpdateRegion()
 TRect TForm::BeginImmediate(const TRect& rect)
 {
     m_scroller.Refresh();
+    RefreshSurface();
     const TRect shown = rect.Intersect(ViewRect()).Intersect({ 0, 0, ClientWidth(), ClientHeight() });
     if (shown.IsEmpty() || !m_surface.Pixels)
         return {};
@@ -584,8 +594,14 @@ void TForm::Present()
     // An expose or a drawing at once before the first paint would show an unfinished picture.
     if (m_presentRegion.Empty() || !m_painted)
         return;
-    if (m_window && Visible())
+    if (m_window && Visible()) {
         Backend().Present(m_window, m_presentRegion.Rects());
+        if (Backend().SurfaceMovesOnPresent()) {
+            // Drawing at once asks for its place, and so for the framebuffer, again.
+            m_surfaceMoved = true;
+            GeometryChanged();
+        }
+    }
     m_presentRegion.Clear();
 }
 

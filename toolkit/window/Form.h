@@ -203,6 +203,8 @@ private:
     void Present();
     /// Takes the window's framebuffer anew, with the form's scale.
     void FetchSurface();
+    /// Takes it anew if a Present may have moved it (SurfaceMovesOnPresent), before drawing.
+    void RefreshSurface();
     /// The window system changed the scale: the same logical size at the new one, repainted.
     void ChangeScale();
     /// A logical length in device pixels, and back (the logical pixels that cover `device` pixels).
@@ -211,6 +213,7 @@ private:
 
     int m_window = 0;
     TSurface m_surface;
+    bool m_surfaceMoved = false; // presented since it was taken, on a backend that moves it then
     TDeviceScale m_scale;
     TPosition m_position = TPosition::poDesigned;
     bool m_keyPreview = false;

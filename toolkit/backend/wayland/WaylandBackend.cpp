@@ -24,6 +24,13 @@ namespace vorn {
 
 using TClock = std::chrono::steady_clock;
 
+namespace {
+
+// How long drawing waits for the compositor to let go of a buffer when it holds every one.
+constexpr int kReleaseWaitMs = 100;
+
+} // namespace
+
 struct TWaylandBackend::TImpl {
     TWaylandGlobals Globals;
     TWaylandInput Input;
@@ -35,6 +42,7 @@ struct TWaylandBackend::TImpl {
     std::unique_ptr<TWaylandSelections> Selections;
     std::map<int, std::function<void()>> Watched;
     bool Lost = false; // the connection broke: every window was told to close
+    bool Started = false; // devices that come after this arrived while the program ran
 
     TImpl()
     {
@@ -48,6 +56,7 @@ struct TWaylandBackend::TImpl {
             wl_seat_add_listener(Globals.Seat, &listener, this);
         }
         wl_display_roundtrip(Globals.Display); // the outputs' modes, the seat's devices
+        Started = true;
         Selections = std::make_unique<TWaylandSelections>(Globals, Input);
     }
 
@@ -69,7 +78,7 @@ struct TWaylandBackend::TImpl {
         else if (!(caps & WL_SEAT_CAPABILITY_POINTER))
             s.Pointer.reset();
         if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !s.Keyboard)
-            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input);
+            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input, s.Started);
         else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD))
             s.Keyboard.reset();
     }
@@ -271,8 +280,24 @@ TSize TWaylandBackend::ClientSize(int window)
 
 TSurface TWaylandBackend::Surface(int window)
 {
-    TWaylandWindow* w = m_impl->Find(window);
-    return w ? w->ClientSurface() : TSurface {};
+    TImpl& s = *m_impl;
+    TWaylandWindow* w = s.Find(window);
+    if (!w)
+        return {};
+    // Every buffer held: the compositor lets go of one once it has taken the next.
+    const auto end = TClock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+    while (!w->Drawable() && !s.Lost) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
+        if (left <= 0)
+            break;
+        s.Poll(static_cast<int>(left), -1);
+    }
+    return w->ClientSurface();
+}
+
+bool TWaylandBackend::SurfaceMovesOnPresent() const
+{
+    return true;
 }
 
 void TWaylandBackend::Present(int window, std::span<const TRect> rects)

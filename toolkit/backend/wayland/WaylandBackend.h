@@ -35,7 +35,9 @@ public:
     /// unless VORN_SCALE says otherwise.
     double WindowScale(int window) override;
 
+    /// The buffer to draw into: the layer draws straight into the window's shm buffers.
     TSurface Surface(int window) override;
+    bool SurfaceMovesOnPresent() const override;
     void Present(int window, std::span<const TRect> rects) override;
 
     /// Waits on the compositor's connection, the watched descriptors and the pipes of texts being

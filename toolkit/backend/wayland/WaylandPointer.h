@@ -63,11 +63,13 @@ private:
     bool m_clientPress = false; // the buttons down went to the client area
     bool m_closePressed = false;
     TClickCounter m_clicks;
-    // The cursor, loaded on the first entry.
+    // The cursor theme, loaded on the first entry at the window's scale, and again at another.
     wl_cursor_theme* m_theme = nullptr;
+    int m_themeScale = 1;
     bool m_themeTried = false;
     wl_surface* m_cursorSurface = nullptr;
     const char* m_shown = nullptr;
+    int m_shownScale = 1;
     // A wheel's turn, gathered until its frame.
     int m_steps[2] = {};
     double m_value[2] = {};
