@@ -208,7 +208,8 @@ TEST(HiDpiTest, ScaleChangeWhileRunningRepaintsAtTheNewScale)
     EXPECT_TRUE(std::equal(state.Pixels.begin(), state.Pixels.end(), one.Pixels.begin(), one.Pixels.end()));
 }
 
-// The window's icon is the 64-pixel one at scale 2, each pixel of the 32-pixel picture repeated.
+// The window's icon is the 64-pixel one at scale 2, each pixel of the 32-pixel picture repeated,
+// and follows a change of scale: the 128-pixel one at 3, the picture itself back at 1.
 TEST(HiDpiTest, IconOfTheScale)
 {
     std::vector<uint32_t> icon(32 * 32);
@@ -226,4 +227,13 @@ TEST(HiDpiTest, IconOfTheScale)
         for (int x = 0; x < 64; ++x)
             ASSERT_EQ(
                 window.Icon[static_cast<size_t>(y * 64 + x)], icon[static_cast<size_t>(y / 2 * 32 + x / 2)]);
+    backend.ChangeScale(form.WindowId(), 3.0);
+    app.ProcessMessages();
+    ASSERT_EQ(window.Params.IconSize, 128);
+    ASSERT_EQ(window.Icon.size(), 128u * 128u);
+    EXPECT_EQ(window.Icon[128 * 127 + 127], icon[32 * 31 + 31]);
+    backend.ChangeScale(form.WindowId(), 1.0);
+    app.ProcessMessages();
+    EXPECT_EQ(window.Params.IconSize, 32);
+    EXPECT_EQ(window.Icon, icon);
 }

@@ -1,7 +1,7 @@
 #include <vorn/toolkit/backend/win32/Win32Backend.h>
 
-#include <vorn/toolkit/backend/win32/Win32Clipboard.h>
 #include <vorn/toolkit/backend/input/ClickCounter.h>
+#include <vorn/toolkit/backend/win32/Win32Clipboard.h>
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf16.h>
@@ -170,6 +170,33 @@ struct TWin32Backend::TImpl {
     }
 
     void Push(TBackendEvent event) { Queue.push_back(std::move(event)); }
+
+    // The program's icon resource at the two sizes the system shows at the window's scale, else
+    // the pixels given; the icons they replace are destroyed once the window holds the new ones.
+    void SetIcons(TWindow& w, const uint32_t* pixels, int size)
+    {
+        const double system = DpiForSystem ? ScaleOfDpi(DpiForSystem()) : 1.0;
+        const auto scaled = [&](int metric) {
+            return std::max(1, static_cast<int>(GetSystemMetrics(metric) * w.Scale / system + 0.5));
+        };
+        const int big = scaled(SM_CXICON), small = scaled(SM_CXSMICON);
+        HICON bigIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
+        HICON smallIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
+        if (!bigIcon && pixels && size > 0)
+            bigIcon = IconOfPixels(pixels, size);
+        if (!bigIcon && !smallIcon)
+            return;
+        SendMessageW(w.Hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+        SendMessageW(
+            w.Hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon ? smallIcon : bigIcon));
+        for (HICON old : { w.BigIcon, w.SmallIcon })
+            if (old)
+                DestroyIcon(old);
+        w.BigIcon = bigIcon;
+        w.SmallIcon = smallIcon;
+    }
 
     void Reallocate(TWindow& w, int width, int height)
     {
@@ -368,7 +395,8 @@ LRESULT TWin32Backend::TImpl::Handle(int id, TWindow& w, UINT message, WPARAM wP
         // The window goes where Windows suggests; its size is the form's to ask for once it has
         // the new scale (ScaleChanged), so that its logical size stays.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (const double scale = ScaleOf(hwnd); scale != std::exchange(w.Scale, scale)) {
             e.Kind = TEventKind::ScaleChanged;
             Push(std::move(e));
@@ -496,19 +524,13 @@ int TWin32Backend::OpenWindow(const TWindowParams& params)
     GetClientRect(hwnd, &client);
     if (client.right != w.Width || client.bottom != w.Height)
         impl.Reallocate(w, client.right, client.bottom);
-    // The program's icon resource at the two sizes the system shows, else the pixels given.
-    const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    w.BigIcon = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
-    w.SmallIcon
-        = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
-    if (!w.BigIcon && params.IconPixels && params.IconSize > 0)
-        w.BigIcon = IconOfPixels(params.IconPixels, params.IconSize);
-    if (w.BigIcon)
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.BigIcon));
-    if (w.SmallIcon || w.BigIcon)
-        SendMessageW(
-            hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(w.SmallIcon ? w.SmallIcon : w.BigIcon));
+    impl.SetIcons(w, params.IconPixels, params.IconSize);
     return id;
+}
+
+void TWin32Backend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    m_impl->SetIcons(m_impl->At(window), pixels, size);
 }
 
 void TWin32Backend::DestroyWindow(int window)
