@@ -1,7 +1,7 @@
 #include "tests/PrivateBus.h"
-#include <vorn/toolkit/atspi/DBusConnection.h>
-#include <vorn/toolkit/atspi/DBusMessage.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/dbus/DBusConnection.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 #include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>

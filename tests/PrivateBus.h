@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vorn/toolkit/atspi/DBusLibrary.h>
+#include <vorn/toolkit/dbus/DBusLibrary.h>
 
 #include <csignal>
 #include <cstdio>

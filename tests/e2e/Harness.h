@@ -5,15 +5,30 @@
 // poll with an upper bound, so a test is as fast as the program and fails instead of hanging.
 // Xlib stays out of this header: its macros (None, Bool, KeyPress...) clash with everything.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace e2e {
 
 using TWindowId = unsigned long; // an X window id
+
+/// Polls until `ready()` holds; false when it did not in time. A picture of several rectangles
+/// reaches the server as several requests, so a read of more than one of them waits this way.
+template <class F> bool WaitUntil(F ready, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 /// An Xvfb of its own on a free display, so tests can run in parallel; stopped by PID. The server
 /// picks the display number itself, unless VORN_TEST_DISPLAYS names a range ("300-309") that

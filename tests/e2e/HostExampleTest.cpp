@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace vorn;
@@ -112,7 +114,13 @@ TEST_P(HostExample, ShowsTheLastClickedColourAsTextAndSwatch)
             client.Y + (kSwatch.Top + kSwatch.Bottom) / 2, c.RRGGBB))
             << "the swatch's inside";
         EXPECT_EQ(host.Pixel(client.X + kSwatch.Left, client.Y + kSwatch.Top), 0x000000u) << "its frame";
-        const std::vector<uint32_t> shown = screenOf(kText), expected = HeadlessText(c.Text);
+        // The label may reach the server in a request after the swatch's.
+        const std::vector<uint32_t> expected = HeadlessText(c.Text);
+        std::vector<uint32_t> shown = screenOf(kText);
+        for (int tries = 0; shown != expected && tries < 100; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            shown = screenOf(kText);
+        }
         ASSERT_EQ(shown.size(), expected.size());
         size_t differing = 0;
         for (size_t i = 0; i < shown.size(); ++i)

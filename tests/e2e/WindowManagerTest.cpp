@@ -65,10 +65,15 @@ TEST_P(UnderWindowManager, OuterSizeIsTheFormsCentredWithNoScrollBarsAndCellsSel
     EXPECT_LT(client.Width, kOuterWidth) << "openbox draws a frame: the client is smaller";
     EXPECT_LT(client.Height, kOuterHeight);
     // No scroll bars: the client's right and bottom edges show the window's face all along.
-    const std::vector<uint32_t> right
-        = program.Pixels(client.X + client.Width - 20, client.Y, 20, client.Height);
-    const std::vector<uint32_t> bottom
-        = program.Pixels(client.X, client.Y + client.Height - 20, client.Width, 20);
+    std::vector<uint32_t> right, bottom;
+    const auto allFace = [](const std::vector<uint32_t>& v) {
+        return std::count(v.begin(), v.end(), kFace) == static_cast<long>(v.size());
+    };
+    WaitUntil([&] {
+        right = program.Pixels(client.X + client.Width - 20, client.Y, 20, client.Height);
+        bottom = program.Pixels(client.X, client.Y + client.Height - 20, client.Width, 20);
+        return allFace(right) && allFace(bottom);
+    });
     EXPECT_EQ(std::count(right.begin(), right.end(), kFace), static_cast<long>(right.size()));
     EXPECT_EQ(std::count(bottom.begin(), bottom.end(), kFace), static_cast<long>(bottom.size()));
 

@@ -2,8 +2,8 @@
 
 #include <vorn/toolkit/atspi/AccessibleTree.h>
 #include <vorn/toolkit/atspi/AtSpiAdapter.h>
-#include <vorn/toolkit/atspi/DBusConnection.h>
-#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/dbus/DBusConnection.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 
 #include <cerrno>
 #include <cstdlib>

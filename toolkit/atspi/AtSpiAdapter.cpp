@@ -1,6 +1,6 @@
 #include <vorn/toolkit/atspi/AtSpiAdapter.h>
 
-#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <vorn/toolkit/access/AccessibleSnapshot.h>
-#include <vorn/toolkit/atspi/DBusConnection.h>
 #include <vorn/toolkit/backend/Backend.h>
+#include <vorn/toolkit/dbus/DBusConnection.h>
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // selection, where each character is drawn, and editing by the control's own rules.
 #include <vorn/toolkit/atspi/AtSpiAdapter.h>
 
-#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>

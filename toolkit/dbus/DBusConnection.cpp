@@ -1,4 +1,4 @@
-#include <vorn/toolkit/atspi/DBusConnection.h>
+#include <vorn/toolkit/dbus/DBusConnection.h>
 
 #include <vorn/toolkit/backend/Backend.h>
 

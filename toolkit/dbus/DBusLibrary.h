@@ -4,9 +4,9 @@
 
 namespace vorn {
 
-/// The few functions of libdbus-1 the accessibility adapter uses, resolved at run time: the
-/// library is loaded only once assistive technology may be listening, so a program that never
-/// meets one neither maps it nor pays for its start-up.
+/// The few functions of libdbus-1 the toolkit uses, resolved at run time: the library is loaded
+/// only once something needs the bus (assistive technology may be listening, a desktop portal is
+/// asked), so a program that never meets one neither maps it nor pays for its start-up.
 struct TDBusLibrary {
 #define TK_DBUS_FUNCTIONS(X)                                                                                 \
     X(dbus_error_init)                                                                                       \

@@ -1,4 +1,4 @@
-#include <vorn/toolkit/atspi/DBusMessage.h>
+#include <vorn/toolkit/dbus/DBusMessage.h>
 
 #include <vorn/toolkit/text/Utf8.h>
 

@@ -1,4 +1,4 @@
-#include <vorn/toolkit/atspi/DBusLibrary.h>
+#include <vorn/toolkit/dbus/DBusLibrary.h>
 
 #include <vorn/toolkit/base/SharedLibrary.h>
 
