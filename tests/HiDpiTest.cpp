@@ -3,6 +3,7 @@
 #include <vorn/toolkit/ExtCtrls.h>
 #include <vorn/toolkit/StdCtrls.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
+#include <vorn/toolkit/controls/Frames.h>
 #include <vorn/toolkit/window/Application.h>
 
 #include <gtest/gtest.h>
@@ -332,6 +333,31 @@ TEST(HiDpiTest, LinesAreOneDeviceWidthWhereverTheyFall)
         mark(RunsFrom(w, at(cx), middle(cy, cy + s.Pitch), 1, 0, at(cx + s.Pitch) - at(cx) + lw));
         mark(RunsFrom(w, middle(cx, cx + s.Pitch), at(cy), 0, 1, at(cy + s.Pitch) - at(cy) + lw));
     }
+}
+
+// The dithered face of a button held down is an even checkerboard of line-width squares at a
+// fractional scale, wherever it falls, with the highlight where x + y is odd at its corner.
+TEST(HiDpiTest, DitherIsEvenAtFractionalScales)
+{
+    for (const double scale : { 1.25, 1.5, 1.75 })
+        for (const int at : { 0, 3 }) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " at " << at);
+            std::vector<uint32_t> pixels(64 * 64, 0);
+            const TSurface surface { 64, 64, 64, pixels.data(), scale };
+            TCanvas canvas;
+            canvas.Bind(surface, { at, at }, { 0, 0, 64, 64 });
+            const TRect r { 0, 0, 21, 11 };
+            DrawDitheredFace(canvas, r);
+            const TRect d = canvas.DeviceRect(r);
+            const int lw = TDeviceScale(scale).LineWidth();
+            for (int y = d.Top; y < d.Bottom; ++y)
+                for (int x = d.Left; x < d.Right; ++x) {
+                    const bool light = ((x - d.Left) / lw + (y - d.Top) / lw + 2 * at) % 2 == 1;
+                    ASSERT_EQ(
+                        pixels[static_cast<size_t>(y * 64 + x)], PixelOf(light ? clBtnHighlight : clBtnFace))
+                        << "device " << x << ", " << y;
+                }
+        }
 }
 
 // A change of scale while the window is up keeps its logical size and repaints it at once: the

@@ -105,6 +105,16 @@ void DrawDitheredFace(TCanvas& canvas, const TRect& r)
     if (r.IsEmpty())
         return;
     const uint32_t face = PixelOf(clBtnFace), light = PixelOf(clBtnHighlight);
+    const TRect d = canvas.DeviceRect(r);
+    if (const TDeviceScale& scale = canvas.DeviceScale(); !scale.Whole()) {
+        // Squares of a line's width from r's device corner, so the pattern is even wherever it falls.
+        const int w = scale.LineWidth();
+        canvas.FillDevice(d, face);
+        for (int y = d.Top, row = 0; y < d.Bottom; y += w, ++row)
+            for (int x = d.Left + ((r.Left + r.Top + row + 1) & 1) * w; x < d.Right; x += 2 * w)
+                canvas.FillDevice({ x, y, std::min(x + w, d.Right), std::min(y + w, d.Bottom) }, light);
+        return;
+    }
     const auto width = static_cast<size_t>(r.Width());
     static thread_local std::vector<uint32_t> pattern;
     pattern.resize(width + 1);
