@@ -282,8 +282,8 @@ TEST(HiDpiTest, LinesAreOneDeviceWidthWhereverTheyFall)
         }
 
         // The swatch's frame and the edit's two rings, across the middle and down it.
-        const auto frame = [&](const TControl& c, const std::vector<std::vector<TColor>>& sides) {
-            const int l = c.Left(), t = c.Top(), r = l + c.Width(), b = t + c.Height();
+        const auto frame = [&](const TRect& area, const std::vector<std::vector<TColor>>& sides) {
+            const int l = area.Left, t = area.Top, r = area.Right, b = area.Bottom;
             const int mx = middle(l, r), my = middle(t, b);
             const std::vector<TRun> runs[] = { RunsFrom(w, at(l), my, 1, 0, at(r) - at(l)),
                 RunsFrom(w, at(r) - 1, my, -1, 0, at(r) - at(l)), RunsFrom(w, mx, at(t), 0, 1, at(b) - at(t)),
@@ -296,15 +296,20 @@ TEST(HiDpiTest, LinesAreOneDeviceWidthWhereverTheyFall)
                     EXPECT_EQ(runs[side][ring].Length, lw) << "side " << side << ": " << Describe(runs[side]);
                 }
         };
-        frame(*w.swatch, { { clBlack }, { clBlack }, { clBlack }, { clBlack } });
+        const auto area
+            = [](const TControl& c) { return TRect::FromSize(c.Left(), c.Top(), c.Width(), c.Height()); };
+        frame(area(*w.swatch), { { clBlack }, { clBlack }, { clBlack }, { clBlack } });
         const TColor shadow = ColorToRGB(clBtnShadow), dkShadow = ColorToRGB(cl3DDkShadow),
                      light = ColorToRGB(cl3DLight), highlight = ColorToRGB(clBtnHighlight);
-        frame(*w.edit,
-            { { shadow, dkShadow }, { highlight, light }, { shadow, dkShadow }, { highlight, light } });
+        const std::vector<std::vector<TColor>> sunken { { shadow, dkShadow }, { highlight, light },
+            { shadow, dkShadow }, { highlight, light } };
+        frame(area(*w.edit), sunken);
+        const TCheckBox& c = *w.check;
+        const TRect box = TRect::FromSize(c.Left(), c.Top() + (c.Height() - 13) / 2, 13, 13);
+        frame(box, sunken);
 
         // The check mark: one run of ink in each device column it covers, of one length.
-        const TCheckBox& c = *w.check;
-        const int markTop = c.Top() + (c.Height() - 13) / 2 + 3;
+        const int markTop = box.Top + 3;
         const int stroke = static_cast<int>(rule.Edge(3));
         for (int x = at(c.Left() + 3); x < at(c.Left() + 10); ++x) {
             const std::vector<TRun> column = RunsFrom(w, x, at(markTop), 0, 1, at(markTop + 7) - at(markTop));

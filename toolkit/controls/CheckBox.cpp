@@ -65,8 +65,10 @@ void TCheckBox::Paint()
     TCanvas& canvas = Canvas();
     Fill(canvas, ClientRect(), BackgroundOf(*this));
     const TRect box = TRect::FromSize(0, (Height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+    // The field under the edge: at a fractional scale the edge's rings, a line width each, cover
+    // more or less than their logical pixels.
+    Fill(canvas, box, Pressed() || !Enabled() ? clBtnFace : clWindow);
     DrawSunkenEdge(canvas, box);
-    Fill(canvas, Inset(box, 2), Pressed() || !Enabled() ? clBtnFace : clWindow);
     if (m_checked)
         DrawCheckMark(canvas, box.Left + 3, box.Top + 3, PixelOf(Enabled() ? clWindowText : clGrayText));
     canvas.Font() = Font();
