@@ -114,6 +114,16 @@ TEST_F(HiDpi, WindowFollowsXftDpiAtStartAndWhileRunning)
     EXPECT_EQ(g.Height, kHeight);
 }
 
+// At 144 DPI, a fractional scale, the window is the headless picture at 1.5 to the pixel: lines
+// a device width wherever they fall, as the window system shows them.
+TEST_F(HiDpi, WindowAtOneAndAHalf)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1600, 1600, 144, { "VORN_BACKEND=x11" }));
+    const TGeometry g = program->Geometry(window);
+    EXPECT_EQ((std::pair { g.Width, g.Height }), (std::pair { 1050, 1088 }));
+    EXPECT_EQ(WaitForPicture(Headless({}, { "VORN_SCALE=1.5" })), "");
+}
+
 // The icon follows the density too: from the 32-pixel one at 96 DPI to the 64-pixel one, each of
 // its pixels repeated, once Xft.dpi is 192, without a restart.
 TEST_F(HiDpi, IconFollowsXftDpiWhileRunning)
