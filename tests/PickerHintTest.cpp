@@ -90,6 +90,33 @@ TEST_F(PickerHints, ShownAfterTheDelayWithTheCellsColourAsAPopup)
     EXPECT_FALSE(backend.WindowState(window).Visible);
 }
 
+// The host's HintPause wins over the desktop's delay, for waits that start after it is set; a negative
+// one gives the desktop's back.
+TEST_F(PickerHints, TheHostsHintPauseReplacesTheDesktopsDelay)
+{
+    EXPECT_EQ(app.HintPause(), 400);
+    struct {
+        int Set;
+        std::chrono::milliseconds Shows; // after this long at rest
+    } const cases[] = { { 1500, 1500ms }, { 0, 1ms }, { -7, 400ms } };
+    int x = 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Set);
+        app.SetHintPause(c.Set);
+        MoveTo(1, 30); // off the cells: no hint, no wait
+        MoveTo(4 + x, 4 + 25);
+        x += 10; // another cell each time
+        Wait(c.Shows - 1ms);
+        EXPECT_EQ(Hint(), nullptr);
+        Wait(1ms);
+        ASSERT_NE(Hint(), nullptr);
+        // "red 128" is wider than "red 80": the popup grows, and is drawn at once on its new framebuffer.
+        const THeadlessBackend::Window& popup = backend.WindowState(Hint()->WindowId());
+        EXPECT_EQ(ColorOfPixel(backend.Pixel(Hint()->WindowId(), popup.Width - 3, 2)), ColorToRGB(clInfoBk));
+    }
+    EXPECT_EQ(app.HintPause(), 400);
+}
+
 TEST_F(PickerHints, KeptOnTheScreen)
 {
     backend.SetScreenSize({ 300, 160 }); // the picker reaches past it; the hint may not

@@ -56,6 +56,7 @@ public:
         pick->SetParent(this);
         pick->SetBounds(310, 109, 120, 25);
         pick->SetCaption("Pick from screen");
+        pick->SetEnabled(CanPickScreenColor()); // off where the window system gives no screen pixels
         pick->OnClick = [this](TObject*) {
             if (!PickScreenColor([this](std::optional<TColor> color) {
                     if (color)

@@ -1,10 +1,14 @@
-// The host example's colour tools on X11 under a real window manager (openbox): the picker's hint is
-// a popup window of its own (override-redirect, typed a tooltip) with the text the toolkit draws;
-// Ctrl+C puts #RRGGBB on the clipboard another client reads and Ctrl+V takes a colour from it; the
-// eyedropper reads the pixel of another client's window and releases its grabs on a click and on
-// Escape, so another client can grab after it.
+// The host example's colour tools on X11 under a real window manager (openbox): on each backend, and
+// without a window manager too, the picker's hint is a popup window of its own (override-redirect,
+// typed a tooltip) with the text the toolkit draws, and the focus stays where it was; Ctrl+C puts #RRGGBB on
+// the clipboard another client reads and Ctrl+V takes a colour from it; the eyedropper reads the pixel of
+// another client's window and releases its grabs on a click and on Escape, so another client can grab after
+// it. On SDL2, which reads no screen pixels, the eyedropper's button is disabled and a click on it grabs
+// nothing.
 
+#include "tests/e2e/Backends.h"
 #include "tests/e2e/Harness.h"
+#include <vorn/toolkit/StdCtrls.h>
 #include <vorn/toolkit/backend/headless/HeadlessBackend.h>
 #include <vorn/toolkit/window/Application.h>
 #include <vorn/toolkit/window/HintWindow.h>
@@ -13,9 +17,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,7 +60,39 @@ std::vector<uint32_t> HeadlessHint(const std::string& text, int& width, int& hei
     return pixels;
 }
 
-struct ColourTools : ::testing::Test {
+// The host's "Pick from screen" button as the toolkit draws it headless, 0x00RRGGBB row by row.
+std::vector<uint32_t> HeadlessButton(bool enabled, int& width, int& height)
+{
+    vorn::THeadlessBackend backend;
+    vorn::TApplication application(backend);
+    vorn::TForm& form = application.CreateForm<vorn::TForm>();
+    form.SetBounds(0, 0, 200, 100);
+    auto* button = new vorn::TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(10, 10, 120, 25);
+    button->SetCaption("Pick from screen");
+    button->SetEnabled(enabled);
+    auto* other = new vorn::TButton(&form); // the focus, as the picker holds it in the host
+    other->SetParent(&form);
+    other->SetBounds(10, 50, 50, 25);
+    form.Show();
+    other->SetFocus();
+    application.ProcessMessages();
+    width = button->Width();
+    height = button->Height();
+    std::vector<uint32_t> pixels;
+    for (int y = 10; y < 10 + height; ++y)
+        for (int x = 10; x < 10 + width; ++x)
+            pixels.push_back(backend.Pixel(form.WindowId(), x, y));
+    return pixels;
+}
+
+class ColourToolsOn : public ::testing::Test {
+protected:
+    explicit ColourToolsOn(const std::string& backend, bool withManager = true)
+        : manager(withManager ? std::make_unique<TWindowManager>(xvfb.Display()) : nullptr)
+        , host(xvfb.Display(), HOST_EXAMPLE_PATH, {}, BackendEnv(backend))
+    { }
     void SetUp() override
     {
         x = XOpenDisplay(xvfb.Display().c_str());
@@ -139,17 +178,67 @@ struct ColourTools : ::testing::Test {
         return reader.Stdout();
     }
 
+    Window Focus()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        return focus;
+    }
+
     TXvfb xvfb { 1024, 600 };
-    TWindowManager manager { xvfb.Display() };
-    TProgram host { xvfb.Display(), HOST_EXAMPLE_PATH, {}, { "VORN_BACKEND=x11" } };
+    std::unique_ptr<TWindowManager> manager;
+    TProgram host;
     Display* x = nullptr;
     TWindowId window = 0;
     TGeometry client;
 };
 
-TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
+// The hint, on every backend.
+struct THintCase {
+    std::string Backend;
+    bool Manager;
+};
+
+void PrintTo(const THintCase& hintCase, std::ostream* out)
+{
+    *out << hintCase.Backend << (hintCase.Manager ? " with openbox" : " without a window manager");
+}
+
+// The hint, on every backend, with openbox and without a window manager (where SDL hands a window it
+// shows the input focus).
+class ColourHints : public ColourToolsOn, public ::testing::WithParamInterface<THintCase> {
+protected:
+    ColourHints()
+        : ColourToolsOn(GetParam().Backend, GetParam().Manager)
+    { }
+};
+
+std::vector<THintCase> HintCases()
+{
+    std::vector<THintCase> cases;
+    for (const bool manager : { true, false })
+        for (const std::string& backend : kBackends)
+            cases.push_back({ backend, manager });
+    return cases;
+}
+
+// The clipboard and the eyedropper, on X11.
+class ColourTools : public ColourToolsOn {
+protected:
+    ColourTools()
+        : ColourToolsOn("x11")
+    { }
+};
+
+TEST_P(ColourHints, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
 {
     EXPECT_EQ(Tooltip(), 0U);
+    if (manager) {
+        ASSERT_TRUE(WaitFor([&] { return Focus() == window; }))
+            << "the window manager gave the host no focus";
+    }
+    const Window focused = Focus();
     host.Move(client.X + kCellX, client.Y + kCellY);
     ASSERT_TRUE(WaitFor([&] { return Tooltip() != 0; })) << "no hint appeared";
     const Window hint = Tooltip();
@@ -157,10 +246,13 @@ TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
     Window transientFor = 0;
     EXPECT_TRUE(XGetTransientForHint(x, hint, &transientFor));
     EXPECT_EQ(transientFor, window);
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    EXPECT_NE(focus, hint); // never focused
+    XWMHints* wmHints = XGetWMHints(x, hint);
+    ASSERT_NE(wmHints, nullptr);
+    EXPECT_TRUE((wmHints->flags & InputHint) && !wmHints->input) << "it asks for no keys";
+    XFree(wmHints);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a focus change would be done by now
+    EXPECT_EQ(Focus(), focused) << "the hint took the focus";
+    EXPECT_EQ(Tooltip(), hint) << "the hint went away at once";
     // Where it is, and what it shows, pixel for pixel.
     int width = 0, height = 0;
     const std::vector<uint32_t> expected
@@ -172,10 +264,16 @@ TEST_F(ColourTools, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
     EXPECT_GT(at.Y, client.Y + kCellY);
     EXPECT_TRUE(WaitFor([&] { return host.Pixels(at.X, at.Y, width, height) == expected; }))
         << "the hint's pixels differ from the toolkit's";
-    // Off the cells: gone.
+    // Off the cells: gone, and the focus never moved.
     host.Move(client.X + 600, client.Y + 120);
     EXPECT_TRUE(WaitFor([&] { return Tooltip() == 0; }));
+    EXPECT_EQ(Focus(), focused);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ColourHints, ::testing::ValuesIn(HintCases()),
+    [](const ::testing::TestParamInfo<THintCase>& hintCase) {
+        return hintCase.param.Backend + (hintCase.param.Manager ? "" : "_NoWindowManager");
+    });
 
 TEST_F(ColourTools, CtrlCAndCtrlVGoThroughTheClipboard)
 {
@@ -224,6 +322,37 @@ TEST_F(ColourTools, TheEyedropperReadsAnotherClientsPixelAndLetsGoOfItsGrabs)
     EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB));
     XDestroyWindow(x, other);
 }
+
+#ifdef HAVE_SDL2_BACKEND
+class Sdl2ColourTools : public ColourToolsOn {
+protected:
+    Sdl2ColourTools()
+        : ColourToolsOn("sdl2")
+    { }
+};
+
+// SDL reads no screen pixels: the button is drawn disabled, as the same button disabled headless, and
+// a click on it takes no grab, changes nothing and leaves the program taking input.
+TEST_F(Sdl2ColourTools, TheEyedropperIsOfferedNot)
+{
+    int width = 0, height = 0;
+    const vorn::TRect button { 310, 109, 430, 134 };
+    const std::vector<uint32_t> disabled = HeadlessButton(false, width, height);
+    ASSERT_NE(disabled, HeadlessButton(true, width, height));
+    EXPECT_TRUE(WaitFor([&] {
+        return host.Pixels(client.X + button.Left, client.Y + button.Top, width, height) == disabled;
+    })) << "the button is not drawn disabled";
+    const vorn::TRect text { 10, 115, 70, 128 };
+    const std::vector<uint32_t> before
+        = host.Pixels(client.X + text.Left, client.Y + text.Top, text.Width(), text.Height());
+    host.Click(client.X + kPickButtonX, client.Y + kPickButtonY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(CanGrabPointer() && CanGrabKeyboard());
+    EXPECT_EQ(host.Pixels(client.X + text.Left, client.Y + text.Top, text.Width(), text.Height()), before);
+    host.Click(client.X + kCellX, client.Y + kCellY);
+    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB));
+}
+#endif
 
 } // namespace
 

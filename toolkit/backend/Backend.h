@@ -233,7 +233,8 @@ public:
     /// system does not tell clients (Wayland).
     virtual std::optional<TPoint> ClientOrigin(int /*window*/) { return std::nullopt; }
     /// How long the pointer rests on a spot before its hint shows, in milliseconds: the desktop's
-    /// setting where it has one (Windows: SPI_GETMOUSEHOVERTIME), else 500.
+    /// setting where it has one (Windows: SPI_GETMOUSEHOVERTIME), else 500; X11 and Wayland desktops
+    /// publish none (XSETTINGS has no such key). A host may choose its own: TApplication::SetHintPause.
     virtual int HoverDelayMs() { return 500; }
 
     /// What PickScreenColor reports: the colour of the pixel clicked (0x00BBGGRR), or none when the
@@ -247,6 +248,9 @@ public:
     /// and keyboard grab and one XGetImage of 1 x 1; Windows: the screen's device context; Wayland:
     /// the desktop portal's Screenshot.PickColor where offered.
     virtual bool PickScreenColor(TScreenColorDone /*done*/) { return false; }
+    /// False where PickScreenColor can never succeed, so that a host offers no eyedropper there
+    /// (SDL2, which reads no screen pixels); true where a pick may be tried, which may still refuse.
+    virtual bool CanPickScreenColor() const { return true; }
 };
 
 } // namespace vorn

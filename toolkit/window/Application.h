@@ -127,6 +127,13 @@ public:
     /// The icon's side in pixels, 0 when none.
     int IconSize() const { return m_iconSize; }
 
+    /// How long the pointer rests on a spot before its hint shows, in milliseconds: the one
+    /// SetHintPause gave, else the backend's (TBackend::HoverDelayMs: the desktop's setting where it
+    /// has one; X11 desktops publish none, so 500 there).
+    int HintPause() const { return m_hintPause >= 0 ? m_hintPause : std::max(0, m_backend.HoverDelayMs()); }
+    /// Sets the hint pause for the hints that start from now on; a negative value returns to the backend's.
+    void SetHintPause(int ms) { m_hintPause = std::max(-1, ms); }
+
     /// Calls `tick` every `intervalMs` milliseconds (at least 1) from the message loop; returns an id
     /// for KillTimer.
     int SetTimer(int intervalMs, std::function<void()> tick);
@@ -189,6 +196,7 @@ private:
     std::string m_appName;
     std::string m_appClass;
     std::string m_desktopId;
+    int m_hintPause = -1; // the backend's
     std::vector<TLoopObserver*> m_observers;
     bool m_roundBusy = false; // this round dispatched an event or fired a timer
     uint32_t m_consumedKeyCode = 0, m_consumedKeyTime = 0; // the press KeyListener took last

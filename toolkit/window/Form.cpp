@@ -488,6 +488,14 @@ void TForm::FitClientToFrame()
         backend.SetClientSize(m_window, wanted.Width, wanted.Height);
 }
 
+void TForm::ResizeClient(int width, int height)
+{
+    if (!m_window)
+        return;
+    Backend().SetClientSize(m_window, width, height);
+    FetchSurface();
+}
+
 void TForm::ChangeScale()
 {
     if (!m_window)

@@ -174,6 +174,9 @@ protected:
     virtual void Resized();
     /// Sizes the client so that the outer size stays the form's size within the frame announced now.
     void FitClientToFrame();
+    /// Asks for a client size in device pixels and draws on the framebuffer the backend has for it
+    /// from now on: a backend may drop the old one at once, before its Resize event arrives.
+    void ResizeClient(int width, int height);
 
 private:
     friend class TInputRouter;

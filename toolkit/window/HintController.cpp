@@ -45,7 +45,7 @@ void THintController::PointerAt(TControl* target, int x, int y)
         return;
     }
     StopTimer();
-    m_timer = Application->SetTimer(Application->Backend().HoverDelayMs(), [this] {
+    m_timer = Application->SetTimer(Application->HintPause(), [this] {
         StopTimer();
         Show();
     });

@@ -13,9 +13,9 @@ class TControl;
 class TForm;
 class THintWindow;
 
-/// A form's hints: when the pointer rests on a spot of a control with ShowHint on for the backend's
-/// hover delay, a THintWindow shows that spot's hint (TControl::HintAt) beside the pointer, kept on the
-/// screen; moving onto another spot moves the shown hint there with its text; leaving the control, a
+/// A form's hints: when the pointer rests on a spot of a control with ShowHint on for the
+/// application's HintPause, a THintWindow shows that spot's hint (TControl::HintAt) beside the pointer, kept
+/// on the screen; moving onto another spot moves the shown hint there with its text; leaving the control, a
 /// press, a key, the wheel, the window's leaving or losing the focus take it away. Nothing happens on
 /// a backend without popups.
 class THintController {

@@ -98,7 +98,7 @@ void THintWindow::ShowText(const std::string& text, TPoint at)
         return;
     }
     if (ClientWidth() != size.Width || ClientHeight() != size.Height)
-        Application->Backend().SetClientSize(WindowId(), static_cast<int>(DeviceScale().Edge(size.Width)),
+        ResizeClient(static_cast<int>(DeviceScale().Edge(size.Width)),
             static_cast<int>(DeviceScale().Edge(size.Height)));
     Application->Backend().MovePopup(WindowId(), at);
     Show();

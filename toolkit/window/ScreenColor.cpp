@@ -11,4 +11,9 @@ bool PickScreenColor(TBackend::TScreenColorDone done)
     return Application && Application->Backend().PickScreenColor(std::move(done));
 }
 
+bool CanPickScreenColor()
+{
+    return Application && Application->Backend().CanPickScreenColor();
+}
+
 } // namespace vorn

@@ -12,6 +12,8 @@ namespace vorn {
 /// the backend cannot pick (TBackend::PickScreenColor), while a pick runs, or when another program
 /// holds a grab. Needs the application.
 bool PickScreenColor(TBackend::TScreenColorDone done);
+/// False where the backend can never pick (TBackend::CanPickScreenColor), or there is no application.
+bool CanPickScreenColor();
 
 } // namespace vorn
 VORN_EXPORTS_END

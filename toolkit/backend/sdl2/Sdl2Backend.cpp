@@ -3,6 +3,7 @@
 #include <vorn/toolkit/backend/sdl2/Sdl2DescriptorWatch.h>
 #include <vorn/toolkit/backend/sdl2/X11ErrorFilter.h>
 #include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
+#include <vorn/toolkit/backend/sdl2/X11Tooltip.h>
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf8.h>
@@ -64,6 +65,8 @@ struct TWindowState {
     double Pixels = 1.0;
     bool ToldBound = false; // said once that the window is larger than the layer draws
     TRect Frame; // the last frame widths that a screen could hold
+    bool Popup = false; // an SDL_WINDOW_TOOLTIP window, placed from its parent's client area
+    int Parent = 0;
 };
 
 double PixelsPerPoint(SDL_Window* window)
@@ -220,11 +223,25 @@ struct TSdl2Backend::TImpl {
     std::optional<TBackendEvent> HeldKey;
     std::map<TCursor, SDL_Cursor*> Cursors; // made at their first use, freed with the backend
     TSdl2DescriptorWatch Watch;
+    // Only SDL's X11 driver both makes tooltips and tells where a window lies on the screen.
+    bool Popups = false;
 
     TWindowState* Find(int window)
     {
         const auto it = Windows.find(window);
         return it == Windows.end() ? nullptr : &it->second;
+    }
+
+    // Where `at` of a window's client area (device pixels) lies on the screen, in SDL's coordinates.
+    std::optional<SDL_Point> OnScreen(int window, TPoint at)
+    {
+        const TWindowState* w = Find(window);
+        if (!w)
+            return std::nullopt;
+        SDL_Point origin {};
+        SDL_GetWindowPosition(w->Window, &origin.x, &origin.y);
+        return SDL_Point { origin.x + static_cast<int>(std::lround(at.X / w->Pixels)),
+            origin.y + static_cast<int>(std::lround(at.Y / w->Pixels)) };
     }
 
     void ReleaseCapture()
@@ -267,6 +284,7 @@ TSdl2Backend::TSdl2Backend()
     // drivers have no framebuffer but the accelerated one: Wayland's gives no surface without it.
     if (driver == "x11")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_impl->Popups = driver == "x11";
     // The layer types from text events. SDL turns them on only where it sees no on-screen keyboard,
     // and on Wayland a compositor with a text-input protocol and no keyboard yet (one that comes
     // later, or a virtual one) looks like one: keys would then come without their text.
@@ -289,12 +307,25 @@ TSdl2Backend::~TSdl2Backend()
 int TSdl2Backend::OpenWindow(const TWindowParams& params)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (params.Resizable)
+    SDL_Point at { params.Left, params.Top };
+    const std::optional<SDL_Point> popupAt = params.Role == TWindowRole::Tooltip && m_impl->Popups
+        ? m_impl->OnScreen(params.Parent, { params.Left, params.Top })
+        : std::nullopt;
+    if (popupAt) {
+        // On X11 SDL makes it override-redirect, typed _NET_WM_WINDOW_TYPE_TOOLTIP.
+        flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        at = *popupAt;
+    } else if (params.Resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
+    }
     SDL_Window* window
-        = SDL_CreateWindow(params.Title.c_str(), params.Left, params.Top, params.Width, params.Height, flags);
+        = SDL_CreateWindow(params.Title.c_str(), at.x, at.y, params.Width, params.Height, flags);
     if (!window)
         throw Exception("cannot create the window '" + params.Title + "': " + SdlError());
+    if (popupAt) {
+        SDL_SetWindowModalFor(window, m_impl->Find(params.Parent)->Window); // X11: WM_TRANSIENT_FOR
+        X11Tooltip::TakeNoKeys(window);
+    }
     // Made in SDL's coordinates first: where they are not device pixels, the size is put right.
     const double pixels = PixelsPerPoint(window);
     if (pixels != 1.0)
@@ -304,6 +335,8 @@ int TSdl2Backend::OpenWindow(const TWindowParams& params)
     TWindowState state;
     state.Window = window;
     state.Pixels = pixels;
+    state.Popup = popupAt.has_value();
+    state.Parent = popupAt ? params.Parent : 0;
     m_impl->Windows[id] = state;
     return id;
 }
@@ -314,18 +347,32 @@ void TSdl2Backend::DestroyWindow(int window)
     if (it == m_impl->Windows.end())
         return;
     SDL_FreeSurface(it->second.Shadow);
-    m_impl->ReleaseCapture();
+    if (!it->second.Popup) // a capture is the parent's
+        m_impl->ReleaseCapture();
     SDL_DestroyWindow(it->second.Window);
     m_impl->Windows.erase(it);
 }
 
 void TSdl2Backend::ShowWindow(int window, bool visible)
 {
-    if (TWindowState* state = m_impl->Find(window)) {
-        if (!visible)
-            m_impl->ReleaseCapture();
-        (visible ? SDL_ShowWindow : SDL_HideWindow)(state->Window);
+    TWindowState* state = m_impl->Find(window);
+    if (!state)
+        return;
+    if (state->Popup) {
+        // Never the focus: SDL would otherwise activate a window it shows, and on X11 without a
+        // window manager hand it the input focus outright.
+        if (!visible) {
+            SDL_HideWindow(state->Window);
+            return;
+        }
+        SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+        X11Tooltip::ShowKeepingFocus(state->Window);
+        SDL_ResetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN);
+        return;
     }
+    if (!visible)
+        m_impl->ReleaseCapture();
+    (visible ? SDL_ShowWindow : SDL_HideWindow)(state->Window);
 }
 
 void TSdl2Backend::SetWindowTitle(int window, const std::string& title)
@@ -679,6 +726,39 @@ TSize TSdl2Backend::ScreenSize()
 {
     const TRect primary = PrimaryScreen();
     return { primary.Width(), primary.Height() };
+}
+
+bool TSdl2Backend::SupportsPopups() const
+{
+    return m_impl->Popups;
+}
+
+void TSdl2Backend::MovePopup(int popup, TPoint at)
+{
+    const TWindowState* state = m_impl->Find(popup);
+    if (!state || !state->Popup)
+        return;
+    const std::optional<SDL_Point> to = m_impl->OnScreen(state->Parent, at);
+    SDL_Point now {};
+    SDL_GetWindowPosition(state->Window, &now.x, &now.y);
+    // SDL waits a moment for the server to confirm a move: none for a place it already has.
+    if (to && (to->x != now.x || to->y != now.y))
+        SDL_SetWindowPosition(state->Window, to->x, to->y);
+}
+
+std::optional<TPoint> TSdl2Backend::ClientOrigin(int window)
+{
+    const TWindowState* state = m_impl->Find(window);
+    if (!state || !m_impl->Popups)
+        return std::nullopt;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(state->Window, &x, &y);
+    return TPoint { ToDevice(x, state->Pixels), ToDevice(y, state->Pixels) };
+}
+
+bool TSdl2Backend::PickScreenColor(TScreenColorDone /*done*/)
+{
+    return false;
 }
 
 TRect TSdl2Backend::PrimaryScreen()

@@ -67,6 +67,17 @@ public:
     /// SDL's first display, which on X11 is the primary monitor.
     TRect PrimaryScreen() override;
 
+    /// On SDL's X11 driver: a Tooltip is an SDL_WINDOW_TOOLTIP window (override-redirect, typed a
+    /// tooltip, transient for its parent), shown without taking the focus and placed in screen
+    /// coordinates from its parent's. Elsewhere SDL 2.26 cannot place one by its parent: no hints.
+    bool SupportsPopups() const override;
+    void MovePopup(int popup, TPoint at) override;
+    /// Where SDL last knew the window's client area on the screen; none where popups are unsupported.
+    std::optional<TPoint> ClientOrigin(int window) override;
+    /// SDL reads no pixels of the screen: the eyedropper is unavailable here, and `done` never runs.
+    bool PickScreenColor(TScreenColorDone done) override;
+    bool CanPickScreenColor() const override { return false; }
+
 private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;

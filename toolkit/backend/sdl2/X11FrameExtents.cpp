@@ -1,9 +1,7 @@
 #include <vorn/toolkit/backend/sdl2/X11FrameExtents.h>
 
 #include <vorn/toolkit/backend/Backend.h>
-
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <vorn/toolkit/backend/sdl2/SdlX11Window.h>
 
 #include <chrono>
 #include <thread>
@@ -11,20 +9,6 @@
 namespace vorn {
 
 namespace {
-
-struct TX11Window {
-    Display* Connection = nullptr;
-    Window Id = 0;
-};
-
-std::optional<TX11Window> X11Of(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return std::nullopt;
-    return TX11Window { info.info.x11.display, info.info.x11.window };
-}
 
 // Up to `count` 32-bit items of a property of type `type`; how many were read.
 unsigned long ReadLongs(Display* d, Window w, Atom property, Atom type, long* out, unsigned long count)
@@ -81,7 +65,7 @@ namespace X11FrameExtents {
 
 std::optional<TRect> Read(SDL_Window* window)
 {
-    const auto x = X11Of(window);
+    const auto x = SdlX11Window(window);
     if (!x)
         return std::nullopt;
     long e[4] = {}; // left, right, top, bottom
@@ -99,7 +83,7 @@ std::optional<TRect> Read(SDL_Window* window)
 
 std::optional<TSize> ServerSize(SDL_Window* window)
 {
-    const auto x = X11Of(window);
+    const auto x = SdlX11Window(window);
     XWindowAttributes a;
     if (!x || !XGetWindowAttributes(x->Connection, x->Id, &a))
         return std::nullopt;
@@ -110,7 +94,7 @@ TRect Request(SDL_Window* window, int timeoutMs)
 {
     if (const auto known = Read(window))
         return *known;
-    const auto x = X11Of(window);
+    const auto x = SdlX11Window(window);
     if (!x || !ManagerAnswersRequests(x->Connection))
         return {};
     XEvent event {};
