@@ -280,7 +280,9 @@ void TCanvas::LineTo(int x, int y)
             x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, true, false, pixel);
         return;
     }
-    SweepLine(from, { x, y }, 0,
+    // At another scale a point's line-width square reaches into the next logical pixel, which the
+    // clip may hold when the point's own does not.
+    SweepLine(from, { x, y }, m_scale.IsOne() ? 0 : 1,
         [&](int64_t px, int64_t py) { FillLine(px, py, px + 1, py + 1, true, true, pixel); });
 }
 
