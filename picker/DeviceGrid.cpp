@@ -49,14 +49,21 @@ bool PaintDeviceGrid(TCanvas& canvas, const TGridShape& s, uint32_t light, uint3
         for (int ring = 0; ring * w < band; ++ring)
             canvas.FrameRing({ 0, 0, s.W, s.H }, ring, light, dark, true);
     }
-    for (int row = 0; row < s.rows; ++row)
-        for (int column = 0; column < s.columns; ++column)
-            canvas.FillDevice({ xs[static_cast<size_t>(column)] + w, ys[static_cast<size_t>(row)] + w,
-                                  xs[static_cast<size_t>(column) + 1], ys[static_cast<size_t>(row) + 1] },
-                cell(column, row));
+    // A row of cells is one device row, its vertical lines included, copied to each of its device rows.
     const uint32_t black = PixelOf(clBlack);
-    for (const int x : xs)
-        canvas.FillDevice({ x, grid.Top, x + w, grid.Bottom }, black);
+    static thread_local std::vector<uint32_t> line;
+    line.assign(static_cast<size_t>(std::max(0, grid.Width())), black);
+    for (int row = 0; row < s.rows; ++row) {
+        for (int column = 0; column < s.columns; ++column) {
+            const auto from = static_cast<size_t>(xs[static_cast<size_t>(column)] + w - grid.Left);
+            const auto to = static_cast<size_t>(std::max(xs[static_cast<size_t>(column) + 1] - grid.Left, 0));
+            if (from < to)
+                std::fill(line.begin() + static_cast<std::ptrdiff_t>(from),
+                    line.begin() + static_cast<std::ptrdiff_t>(to), cell(column, row));
+        }
+        const int top = ys[static_cast<size_t>(row)] + w;
+        canvas.CopyDevice(grid.Left, top, ys[static_cast<size_t>(row) + 1] - top, line);
+    }
     for (const int y : ys)
         canvas.FillDevice({ grid.Left, y, grid.Right, y + w }, black);
     return true;

@@ -130,6 +130,15 @@ void TCanvas::FillDevice(const TRect& device, uint32_t pixel)
         FillBox(x0, y0, x1, y1, pixel);
 }
 
+void TCanvas::CopyDevice(int x, int y, int height, std::span<const uint32_t> row)
+{
+    Ready();
+    int64_t x0 = x, y0 = y, x1 = int64_t { x } + static_cast<int64_t>(row.size()),
+            y1 = int64_t { y } + height;
+    if (ClipDevice(x0, y0, x1, y1))
+        CopyRows(x0, y0, x1, y1, row.data() + (x0 - x));
+}
+
 TRect TCanvas::FrameRing(
     const TRect& r, int ring, uint32_t topLeft, uint32_t bottomRight, bool topRowOwnsCorner)
 {

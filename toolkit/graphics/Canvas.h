@@ -81,6 +81,8 @@ public:
     /// Covers device pixels [Left, Right) x [Top, Bottom) of the surface, as far as the clip lets it:
     /// for what must be exact in device pixels (lines at a scale that is not whole).
     void FillDevice(const TRect& device, uint32_t pixel);
+    /// The same row of device pixels on `height` device rows from (x, y): row[k] at (x + k, y + i).
+    void CopyDevice(int x, int y, int height, std::span<const uint32_t> row);
 
     /// Where drawing goes until Unbind. `origin` and `clip` are logical window coordinates; the clip
     /// is cut to the surface.
