@@ -206,6 +206,47 @@ TEST(HiDpiTest, FractionalScalesDrawAndHitEveryDevicePixelAlike)
         }
 }
 
+// A picker showing a list of colours, a short last row included, at a fractional scale: a click on
+// any device pixel selects the colour drawn there, and nothing where the bevel, a line's colour or
+// the face of an empty place shows.
+TEST(HiDpiTest, ColourListDrawsAndHitsEveryDevicePixelAlike)
+{
+    for (const double scale : { 1.25, 1.5, 1.75 }) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        TScaledWindow w(scale, kSettings[0]);
+        std::vector<TColor> colors;
+        for (int i = 0; i < 21; ++i)
+            colors.push_back(0x102030 + i * 0x0B0907); // none black, none the face or the bevel
+        w.picker->SetColors(colors, 8);
+        w.picker->Setborder(3);
+        w.picker->SetCsquare(9);
+        w.picker->Setborderlight(0x00E0F0);
+        w.picker->Setborderdark(0x400030);
+        w.app.ProcessMessages();
+        const TDeviceScale rule(scale);
+        const TvornColorPicker& p = *w.picker;
+        int wrong = 0;
+        for (auto y = static_cast<int>(rule.Edge(kAt)); y < rule.Edge(kAt + p.Height()) && wrong < 3; ++y)
+            for (auto x = static_cast<int>(rule.Edge(kAt)); x < rule.Edge(kAt + p.Width()) && wrong < 3;
+                 ++x) {
+                const TColor drawn = ColorOfPixel(w.At(x, y));
+                const bool listed = std::find(colors.begin(), colors.end(), drawn) != colors.end();
+                if (!listed && drawn != clBlack && drawn != p.borderlight() && drawn != p.borderdark()
+                    && drawn != ColorToRGB(clBtnFace)) {
+                    ++wrong;
+                    ADD_FAILURE() << "device (" << x << ", " << y << ") shows " << std::hex << drawn;
+                }
+                const std::optional<int32_t> clicked = w.ClickAt(x, y);
+                if (listed ? clicked != std::optional<int32_t>(drawn) : clicked && drawn != clBlack) {
+                    ++wrong;
+                    ADD_FAILURE() << "a click at device (" << x << ", " << y << ") showing " << std::hex
+                                  << drawn << " selects " << clicked.value_or(-1);
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 namespace {
 
 struct TRun {
