@@ -632,14 +632,24 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
     TGraphicControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Table;
     node.Name = "color picker";
-    if (m_focus)
+    node.SelectsChildren = true;
+    // With the keyboard, the focus is on the current cell, as a reader moves through a grid of
+    // swatches cell by cell; the picker only holds it.
+    bool focused = false;
+    std::function<bool()> grabFocus;
+    if (m_focus) {
         m_focus->DescribeFocus(node);
+        focused = node.Has(TAccessibleState::Focused);
+        node.Set(TAccessibleState::Focused, false);
+        grabFocus = node.GrabFocus;
+    }
     const TListLayout layout = ListLayout();
     const TCellPlace shape = m_colors.empty() ? GridShape(m_grid) : ListShape(layout);
     node.Rows = shape.Row;
     node.Columns = shape.Column;
     const TPoint origin = WindowOrigin();
     const int current = CurrentIndex();
+    const int chosen = ChosenIndex();
     node.Children.reserve(static_cast<size_t>(shape.Row * shape.Column));
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
@@ -652,14 +662,14 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
                 TAccessibleNode& empty = node.Children.emplace_back();
                 empty.Source = this;
                 empty.Part = kMaxListColors + row * shape.Column + column; // apart from every cell
-                empty.Role = TAccessibleRole::TableCell;
+                empty.Role = TAccessibleRole::ListItem;
                 empty.Set(TAccessibleState::Visible);
                 continue;
             }
             TAccessibleNode& cell = node.Children.emplace_back();
             cell.Source = this;
             cell.Part = index;
-            cell.Role = TAccessibleRole::TableCell;
+            cell.Role = TAccessibleRole::ListItem;
             cell.Name = ColorName(CellColor(index));
             cell.Extents = CellRect(index).Offset(origin.X, origin.Y);
             // A cell is visible itself; hidden or disabled, the picker takes it along.
@@ -667,10 +677,39 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
             cell.Set(TAccessibleState::Showing, node.Has(TAccessibleState::Showing));
             cell.Set(TAccessibleState::Enabled, node.Has(TAccessibleState::Enabled));
             cell.Set(TAccessibleState::Selectable);
-            cell.Set(TAccessibleState::Focused, node.Has(TAccessibleState::Focused) && index == current);
+            cell.Set(TAccessibleState::Selected, index == chosen);
+            if (index == chosen)
+                cell.Description = "the selected color"; // what a reader says when a choice is made
+            if (grabFocus) {
+                cell.Set(TAccessibleState::Focusable, node.Has(TAccessibleState::Focusable));
+                cell.Set(TAccessibleState::Focused, focused && index == current);
+                cell.GrabFocus = [this, index, grabFocus] {
+                    if (index != m_current) {
+                        m_current = index;
+                        Invalidate();
+                    }
+                    return grabFocus();
+                };
+            }
             cell.Actions.push_back(
                 UserAction(*this, "select", "Selects the colour", [this, index] { SelectIndex(index); }));
         }
+}
+
+// The cell of the colour last selected, the current one first where several show it; -1 when
+// none shows it.
+int TvornColorPicker::ChosenIndex() const
+{
+    if (!m_selected)
+        return -1;
+    const int count = CellCount();
+    const int current = CurrentIndex();
+    if (current >= 0 && CellColor(static_cast<uint16_t>(current)) == *m_selected)
+        return current;
+    for (int index = 0; index < count; ++index)
+        if (CellColor(static_cast<uint16_t>(index)) == *m_selected)
+            return index;
+    return -1;
 }
 
 std::span<const TPropInfo> TvornColorPicker::PublishedProperties()

@@ -163,6 +163,8 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    /// The cell that shows the colour last selected, -1 for none.
+    int ChosenIndex() const;
     friend class TPickerFocus;
     void UpdateSize();
     void PaintColors();

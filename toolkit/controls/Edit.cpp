@@ -9,6 +9,7 @@
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace vorn {
@@ -572,7 +573,19 @@ void TEdit::DescribeAccessible(TAccessibleNode& node)
 {
     TWinControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Entry;
-    node.Text = Text();
+    // Read when a reader asks, which may come after the edit is gone and before the next tree.
+    const auto alive = std::make_shared<TComponentGuard>(this);
+    node.ReadText = [this, alive] { return alive->Alive() ? Text() : std::string(); };
+    node.TextVersion = m_text.Version();
+    node.TextChangesSince = [this, alive](uint64_t since, std::vector<TAccessibleNode::TTextEdit>& into) {
+        std::vector<TEditText::TChange> changes;
+        into.clear();
+        if (!alive->Alive() || !m_text.ChangesSince(since, changes))
+            return false;
+        for (TEditText::TChange& c : changes)
+            into.push_back({ static_cast<int>(c.At), std::move(c.Removed), std::move(c.Inserted) });
+        return true;
+    };
     node.Caret = static_cast<int>(m_text.Caret());
     node.SelectionStart = static_cast<int>(m_text.SelStart());
     node.SelectionEnd = static_cast<int>(m_text.SelEnd());
