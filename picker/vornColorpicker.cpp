@@ -3,6 +3,7 @@
 #include <vorn/picker/CellLayout.h>
 #include <vorn/picker/ColorCells.h>
 #include <vorn/picker/ColorText.h>
+#include <vorn/picker/DeviceGrid.h>
 #include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
 #include <vorn/toolkit/controls/Frames.h>
@@ -246,12 +247,33 @@ bool TvornColorPicker::PaintWholeRows(size_t cells, size_t strips, const std::ar
     return true;
 }
 
+bool TvornColorPicker::PaintAtDeviceScale()
+{
+    const TCellPlace shape = GridShape(m_grid);
+    const int W = Width(), H = Height();
+    TCanvas& canvas = Canvas();
+    if (!PaintDeviceGrid(canvas, { W, H, m_grid.border, m_grid.Csquare, shape.Column, shape.Row },
+            PixelOf(m_borderlight), PixelOf(m_borderdark), [&](int column, int row) {
+                return PixelOf(GetCell(m_grid, CellAtPlace(m_grid, { row, column })).Color);
+            }))
+        return false;
+    // The state the other ways leave: the brush of the last cell, the pen at the last line's end.
+    canvas.Brush().SetColor(GetCell(m_grid, LastCellIndex(m_grid.depth)).Color);
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(W - m_grid.border, H - m_grid.border - 1);
+    if (ShowsFocusMark())
+        DrawFocusMark();
+    return true;
+}
+
 void TvornColorPicker::Paint()
 {
     if (!m_colors.empty()) {
         PaintColors();
         return;
     }
+    if (PaintAtDeviceScale())
+        return;
     TCanvas& canvas = Canvas();
     const int W = Width(), H = Height();
     const int border = m_grid.border, pitch = m_grid.Csquare;
@@ -341,18 +363,23 @@ void PaintColorCells(TCanvas& canvas, int W, int H, const TListLayout& layout, s
     TColor light, TColor dark)
 {
     const int border = layout.border, pitch = layout.Csquare;
+    const TCellPlace shape = ListShape(layout);
+    const auto colour = [&](int column, int row) {
+        const auto index = ListCellAtPlace(layout, { row, column });
+        return index && *index < colors.size() ? ColorToRGB(colors[*index]) : clBtnFace;
+    };
+    if (PaintDeviceGrid(canvas, { W, H, border, pitch, shape.Column, shape.Row }, PixelOf(light),
+            PixelOf(dark), [&](int column, int row) { return PixelOf(colour(column, row)); }))
+        return;
     canvas.Pen().SetWidth(1);
     {
         TBevelRings bevel(canvas, W, H, border, light, dark);
         bevel.DrawEnds();
         bevel.DrawSides(border, H - border);
     }
-    const TCellPlace shape = ListShape(layout);
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
-            const auto index = ListCellAtPlace(layout, { row, column });
-            const bool filled = index && *index < colors.size();
-            canvas.Brush().SetColor(filled ? ColorToRGB(colors[*index]) : clBtnFace);
+            canvas.Brush().SetColor(colour(column, row));
             const int x = border + column * pitch, y = border + row * pitch;
             canvas.FillRect({ x, y, x + pitch, y + pitch });
         }

@@ -156,6 +156,9 @@ public:
     virtual void ShowWindow(int window, bool visible) = 0;
     /// Changes the window's title.
     virtual void SetWindowTitle(int window, const std::string& title) = 0;
+    /// Replaces the window's icon (as TWindowParams gives it at creation), e.g. with the size of a new
+    /// scale. Where the window system has no icon of the window's own, nothing happens.
+    virtual void SetIcon(int /*window*/, const uint32_t* /*pixels*/, int /*size*/) { }
     /// Widths of the frame the window system draws around the client area; zeros when none. For a
     /// window not shown yet a backend may ask the window manager and wait briefly for the answer.
     virtual TRect FrameExtents(int window) = 0;

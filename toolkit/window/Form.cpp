@@ -142,9 +142,7 @@ void TForm::OpenWindow()
     params.Top = Top();
     params.Width = DeviceLength(Width());
     params.Height = DeviceLength(Height());
-    const bool own = !m_icon.empty();
-    const TIcon icon = IconForScale(
-        own ? m_icon : Application->Icon(), own ? m_iconSize : Application->IconSize(), m_scale.Value());
+    const TIcon icon = ScaledIcon();
     params.IconPixels = icon.Pixels.empty() ? nullptr : icon.Pixels.data();
     params.IconSize = icon.Side;
     params.AppName = Application->AppName();
@@ -163,6 +161,13 @@ void TForm::OpenWindow()
         backend.SetClientSize(m_window, wanted.Width, wanted.Height);
         FetchSurface();
     }
+}
+
+TIcon TForm::ScaledIcon() const
+{
+    const bool own = !m_icon.empty();
+    return IconForScale(
+        own ? m_icon : Application->Icon(), own ? m_iconSize : Application->IconSize(), m_scale.Value());
 }
 
 void TForm::Show()
@@ -508,7 +513,10 @@ void TForm::ChangeScale()
     // The logical client size stays: the window asks for its device pixels at the new scale, and
     // until they come the picture is drawn at the new scale on what the window has.
     const TSize client { ClientWidth(), ClientHeight() };
+    const int iconSide = ScaledIcon().Side;
     m_scale = scale;
+    if (const TIcon icon = ScaledIcon(); icon.Side != iconSide && !icon.Pixels.empty())
+        Backend().SetIcon(m_window, icon.Pixels.data(), icon.Side);
     m_surface.Scale = scale.Value();
     Backend().SetClientSize(
         m_window, std::max(1, DeviceLength(client.Width)), std::max(1, DeviceLength(client.Height)));

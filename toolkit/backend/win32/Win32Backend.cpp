@@ -178,6 +178,33 @@ struct TWin32Backend::TImpl {
 
     void Push(TBackendEvent event) { Queue.push_back(std::move(event)); }
 
+    // The program's icon resource at the two sizes the system shows at the window's scale, else
+    // the pixels given; the icons they replace are destroyed once the window holds the new ones.
+    void SetIcons(TWindow& w, const uint32_t* pixels, int size)
+    {
+        const double system = DpiForSystem ? ScaleOfDpi(DpiForSystem()) : 1.0;
+        const auto scaled = [&](int metric) {
+            return std::max(1, static_cast<int>(GetSystemMetrics(metric) * w.Scale / system + 0.5));
+        };
+        const int big = scaled(SM_CXICON), small = scaled(SM_CXSMICON);
+        HICON bigIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
+        HICON smallIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
+        if (!bigIcon && pixels && size > 0)
+            bigIcon = IconOfPixels(pixels, size);
+        if (!bigIcon && !smallIcon)
+            return;
+        SendMessageW(w.Hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+        SendMessageW(
+            w.Hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon ? smallIcon : bigIcon));
+        for (HICON old : { w.BigIcon, w.SmallIcon })
+            if (old)
+                DestroyIcon(old);
+        w.BigIcon = bigIcon;
+        w.SmallIcon = smallIcon;
+    }
+
     void Reallocate(TWindow& w, int width, int height)
     {
         w.Width = std::max(width, 1);
@@ -527,19 +554,15 @@ int TWin32Backend::OpenWindow(const TWindowParams& params)
         impl.Reallocate(w, client.right, client.bottom);
     if (w.Popup)
         return id; // no icon of its own: it shows in no task bar and has no title bar
-    // The program's icon resource at the two sizes the system shows, else the pixels given.
-    const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    w.BigIcon = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
-    w.SmallIcon
-        = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
-    if (!w.BigIcon && params.IconPixels && params.IconSize > 0)
-        w.BigIcon = IconOfPixels(params.IconPixels, params.IconSize);
-    if (w.BigIcon)
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.BigIcon));
-    if (w.SmallIcon || w.BigIcon)
-        SendMessageW(
-            hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(w.SmallIcon ? w.SmallIcon : w.BigIcon));
+    impl.SetIcons(w, params.IconPixels, params.IconSize);
     return id;
+}
+
+void TWin32Backend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    TWindow& w = m_impl->At(window);
+    if (!w.Popup)
+        m_impl->SetIcons(w, pixels, size);
 }
 
 void TWin32Backend::DestroyWindow(int window)

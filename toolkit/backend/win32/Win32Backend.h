@@ -29,6 +29,7 @@ public:
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;
+    void SetIcon(int window, const uint32_t* pixels, int size) override;
     /// The frame AdjustWindowRectEx gives for the window's style.
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;
