@@ -3,6 +3,7 @@
 #include <vorn/picker/CellLayout.h>
 #include <vorn/picker/ColorCells.h>
 #include <vorn/picker/ColorText.h>
+#include <vorn/picker/DeviceGrid.h>
 #include <vorn/picker/NearestCell.h>
 #include <vorn/picker/PickerFocus.h>
 #include <vorn/toolkit/controls/Frames.h>
@@ -245,12 +246,33 @@ bool TvornColorPicker::PaintWholeRows(size_t cells, size_t strips, const std::ar
     return true;
 }
 
+bool TvornColorPicker::PaintAtDeviceScale()
+{
+    const TCellPlace shape = GridShape(m_grid);
+    const int W = Width(), H = Height();
+    TCanvas& canvas = Canvas();
+    if (!PaintDeviceGrid(canvas, { W, H, m_grid.border, m_grid.Csquare, shape.Column, shape.Row },
+            PixelOf(m_borderlight), PixelOf(m_borderdark), [&](int column, int row) {
+                return PixelOf(GetCell(m_grid, CellAtPlace(m_grid, { row, column })).Color);
+            }))
+        return false;
+    // The state the other ways leave: the brush of the last cell, the pen at the last line's end.
+    canvas.Brush().SetColor(GetCell(m_grid, LastCellIndex(m_grid.depth)).Color);
+    canvas.Pen().SetColor(clBlack);
+    canvas.MoveTo(W - m_grid.border, H - m_grid.border - 1);
+    if (ShowsFocusMark())
+        DrawFocusMark();
+    return true;
+}
+
 void TvornColorPicker::Paint()
 {
     if (!m_colors.empty()) {
         PaintColors();
         return;
     }
+    if (PaintAtDeviceScale())
+        return;
     TCanvas& canvas = Canvas();
     const int W = Width(), H = Height();
     const int border = m_grid.border, pitch = m_grid.Csquare;
@@ -340,18 +362,23 @@ void PaintColorCells(TCanvas& canvas, int W, int H, const TListLayout& layout, s
     TColor light, TColor dark)
 {
     const int border = layout.border, pitch = layout.Csquare;
+    const TCellPlace shape = ListShape(layout);
+    const auto colour = [&](int column, int row) {
+        const auto index = ListCellAtPlace(layout, { row, column });
+        return index && *index < colors.size() ? ColorToRGB(colors[*index]) : clBtnFace;
+    };
+    if (PaintDeviceGrid(canvas, { W, H, border, pitch, shape.Column, shape.Row }, PixelOf(light),
+            PixelOf(dark), [&](int column, int row) { return PixelOf(colour(column, row)); }))
+        return;
     canvas.Pen().SetWidth(1);
     {
         TBevelRings bevel(canvas, W, H, border, light, dark);
         bevel.DrawEnds();
         bevel.DrawSides(border, H - border);
     }
-    const TCellPlace shape = ListShape(layout);
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
-            const auto index = ListCellAtPlace(layout, { row, column });
-            const bool filled = index && *index < colors.size();
-            canvas.Brush().SetColor(filled ? ColorToRGB(colors[*index]) : clBtnFace);
+            canvas.Brush().SetColor(colour(column, row));
             const int x = border + column * pitch, y = border + row * pitch;
             canvas.FillRect({ x, y, x + pitch, y + pitch });
         }
@@ -604,14 +631,24 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
     TGraphicControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Table;
     node.Name = "color picker";
-    if (m_focus)
+    node.SelectsChildren = true;
+    // With the keyboard, the focus is on the current cell, as a reader moves through a grid of
+    // swatches cell by cell; the picker only holds it.
+    bool focused = false;
+    std::function<bool()> grabFocus;
+    if (m_focus) {
         m_focus->DescribeFocus(node);
+        focused = node.Has(TAccessibleState::Focused);
+        node.Set(TAccessibleState::Focused, false);
+        grabFocus = node.GrabFocus;
+    }
     const TListLayout layout = ListLayout();
     const TCellPlace shape = m_colors.empty() ? GridShape(m_grid) : ListShape(layout);
     node.Rows = shape.Row;
     node.Columns = shape.Column;
     const TPoint origin = WindowOrigin();
     const int current = CurrentIndex();
+    const int chosen = ChosenIndex();
     node.Children.reserve(static_cast<size_t>(shape.Row * shape.Column));
     for (int row = 0; row < shape.Row; ++row)
         for (int column = 0; column < shape.Column; ++column) {
@@ -624,14 +661,14 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
                 TAccessibleNode& empty = node.Children.emplace_back();
                 empty.Source = this;
                 empty.Part = kMaxListColors + row * shape.Column + column; // apart from every cell
-                empty.Role = TAccessibleRole::TableCell;
+                empty.Role = TAccessibleRole::ListItem;
                 empty.Set(TAccessibleState::Visible);
                 continue;
             }
             TAccessibleNode& cell = node.Children.emplace_back();
             cell.Source = this;
             cell.Part = index;
-            cell.Role = TAccessibleRole::TableCell;
+            cell.Role = TAccessibleRole::ListItem;
             cell.Name = ColorName(CellColor(index));
             cell.Extents = CellRect(index).Offset(origin.X, origin.Y);
             // A cell is visible itself; hidden or disabled, the picker takes it along.
@@ -639,10 +676,39 @@ void TvornColorPicker::DescribeAccessible(TAccessibleNode& node)
             cell.Set(TAccessibleState::Showing, node.Has(TAccessibleState::Showing));
             cell.Set(TAccessibleState::Enabled, node.Has(TAccessibleState::Enabled));
             cell.Set(TAccessibleState::Selectable);
-            cell.Set(TAccessibleState::Focused, node.Has(TAccessibleState::Focused) && index == current);
+            cell.Set(TAccessibleState::Selected, index == chosen);
+            if (index == chosen)
+                cell.Description = "the selected color"; // what a reader says when a choice is made
+            if (grabFocus) {
+                cell.Set(TAccessibleState::Focusable, node.Has(TAccessibleState::Focusable));
+                cell.Set(TAccessibleState::Focused, focused && index == current);
+                cell.GrabFocus = [this, index, grabFocus] {
+                    if (index != m_current) {
+                        m_current = index;
+                        Invalidate();
+                    }
+                    return grabFocus();
+                };
+            }
             cell.Actions.push_back(
                 UserAction(*this, "select", "Selects the colour", [this, index] { SelectIndex(index); }));
         }
+}
+
+// The cell of the colour last selected, the current one first where several show it; -1 when
+// none shows it.
+int TvornColorPicker::ChosenIndex() const
+{
+    if (!m_selected)
+        return -1;
+    const int count = CellCount();
+    const int current = CurrentIndex();
+    if (current >= 0 && CellColor(static_cast<uint16_t>(current)) == *m_selected)
+        return current;
+    for (int index = 0; index < count; ++index)
+        if (CellColor(static_cast<uint16_t>(index)) == *m_selected)
+            return index;
+    return -1;
 }
 
 std::span<const TPropInfo> TvornColorPicker::PublishedProperties()

@@ -163,11 +163,15 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    /// The cell that shows the colour last selected, -1 for none.
+    int ChosenIndex() const;
     friend class TPickerFocus;
     void UpdateSize();
     void PaintColors();
     /// A key of the keyboard use: true when it moved (or kept) the current cell.
     bool MoveCurrent(TKey key, TShiftState shift);
+    /// The grid at a scale that is not whole, in device pixels (picker/DeviceGrid.h); false otherwise.
+    bool PaintAtDeviceScale();
     bool PaintWholeRows(size_t cells, size_t strips, const std::array<uint32_t, 8>& red,
         const std::array<uint32_t, 8>& green, const std::array<uint32_t, 8>& blue, uint32_t black);
     bool ShowsFocusMark() const;

@@ -19,7 +19,7 @@ namespace {
 
 bool Interactive(const TAccessibleNode& node)
 {
-    return node.Has(TAccessibleState::Focusable) || !node.Actions.empty() || node.Text.has_value();
+    return node.Has(TAccessibleState::Focusable) || !node.Actions.empty() || node.HasText();
 }
 
 // "role 'name'" of every interactive node without a name.
@@ -132,7 +132,7 @@ TEST_F(AccessibilityTest, RolesNamesAndStatesAUserHears)
         for (const S s : c.Lacks)
             EXPECT_FALSE(node->Has(s)) << AccessibleStateName(s);
     }
-    EXPECT_EQ(Find(tree, R::Entry, "border-light")->Text, "$ffffff");
+    EXPECT_EQ(Find(tree, R::Entry, "border-light")->TextNow(), "$ffffff");
     EXPECT_EQ(Find(tree, R::Image, "color")->Description, "red 128, green 128, blue 128, #808080");
     // The cell right of the picker's top-left one: its colour and its square on screen.
     const TAccessibleNode& cell = Cell(tree, 1);
@@ -279,6 +279,53 @@ TEST_F(AccessibilityTest, ATypedCharacterIsTheWholeTextChange)
     EXPECT_EQ(text->Inserted, "y");
 }
 
+// The tree follows an edit's text by the changes the edit tells: each of a round's, in order; a
+// round of more changes than are kept tells that the text is to be read again.
+TEST_F(AccessibilityTest, AnEditsChangesOfOneRoundAreToldInOrder)
+{
+    using K = TAccessibleChange::TKind;
+    TAccessibleSnapshot snapshot;
+    TEdit* edit = Form1->Edit1;
+    edit->SetText("abc");
+    snapshot.Update(Tree());
+    const auto texts = [&](const std::vector<TAccessibleChange>& changes) {
+        std::vector<std::string> told;
+        for (const TAccessibleChange& c : changes)
+            if (c.Id == snapshot.IdOf(edit) && (c.Kind == K::Text || c.Kind == K::VisibleData))
+                told.push_back(c.Kind == K::VisibleData
+                        ? "reread"
+                        : std::to_string(c.Index) + "-" + c.Removed + "+" + c.Inserted);
+        return told;
+    };
+    edit->SetFocus();
+    edit->SetSelStart(1);
+    edit->SetSelLength(1);
+    backend.Type(Form1->WindowId(), "X");
+    app->ProcessMessages();
+    edit->SetText("new");
+    EXPECT_EQ(texts(snapshot.Update(Tree())), (std::vector<std::string> { "1-b+X", "0-aXc+new" }));
+    EXPECT_TRUE(texts(snapshot.Update(Tree())).empty()); // nothing changed since
+    for (int i = 0; i < 100; ++i)
+        edit->SetText(std::to_string(i));
+    EXPECT_EQ(texts(snapshot.Update(Tree())), (std::vector<std::string> { "reread" }));
+    EXPECT_EQ(snapshot.Node(snapshot.IdOf(edit))->TextNow(), "99");
+}
+
+// A reader may ask between an edit's end and the next tree: the text it reads then is empty.
+TEST_F(AccessibilityTest, AnEditsTextAskedForAfterItIsFreedIsEmpty)
+{
+    auto* edit = new TEdit(Form1);
+    edit->SetParent(Form1);
+    edit->SetText("abc");
+    TAccessibleNode node;
+    edit->DescribeAccessible(node);
+    EXPECT_EQ(node.TextNow(), "abc");
+    delete edit;
+    EXPECT_EQ(node.TextNow(), "");
+    std::vector<TAccessibleNode::TTextEdit> edits;
+    EXPECT_FALSE(node.TextChangesSince(0, edits));
+}
+
 // "own palette" renames every cell: one event for the picker, or a reader drowns in 511 of them.
 TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
 {
@@ -298,6 +345,54 @@ TEST_F(AccessibilityTest, ManyCellsRenamedAreToldOnceOfThePicker)
             ->Id,
         snapshot.IdOf(Picker));
     EXPECT_EQ(count(K::State), 1); // the check box's checked
+}
+
+// With the keyboard, the focus is on the picker's current cell: an arrow moves it from cell to
+// cell (the table telling which is current), and a choice marks one cell, and one only, selected.
+TEST_F(AccessibilityTest, TheFocusIsOnTheCurrentCellAndTheChosenOneIsSelected)
+{
+    using K = TAccessibleChange::TKind;
+    using S = TAccessibleState;
+    Form1->SetKeyboardUse(true);
+    TAccessibleSnapshot snapshot;
+    snapshot.Update(Tree());
+    const auto count = [](const std::vector<TAccessibleChange>& changes, K kind) {
+        return std::count_if(changes.begin(), changes.end(), [&](const auto& c) { return c.Kind == kind; });
+    };
+    const auto cell = [&](int index) { return snapshot.Node(snapshot.IdOf(Picker, index)); };
+    EXPECT_TRUE(cell(3)->Has(S::Focusable));
+    ASSERT_TRUE(cell(3)->GrabFocus());
+    auto changes = snapshot.Update(Tree());
+    EXPECT_EQ(snapshot.Focused(), snapshot.IdOf(Picker, 3));
+    EXPECT_FALSE(snapshot.Node(snapshot.IdOf(Picker))->Has(S::Focused)); // the picker holds it for its cell
+    ASSERT_EQ(count(changes, K::ActiveDescendant), 1);
+    EXPECT_EQ(changes.back().Id, snapshot.IdOf(Picker));
+    EXPECT_EQ(changes.back().Child, snapshot.IdOf(Picker, 3));
+
+    backend.Key(Form1->WindowId(), TKey::Right);
+    app->ProcessMessages();
+    changes = snapshot.Update(Tree());
+    EXPECT_EQ(snapshot.Focused(), snapshot.IdOf(Picker, 4));
+    EXPECT_EQ(count(changes, K::State), 2); // focused off one cell and on the next
+    EXPECT_EQ(count(changes, K::ActiveDescendant), 1);
+
+    for (const int chosen : { 4, 9 }) {
+        SCOPED_TRACE(chosen);
+        if (chosen == 4) {
+            backend.Key(Form1->WindowId(), TKey::Return);
+            app->ProcessMessages();
+        } else {
+            ASSERT_TRUE(Invoke(*cell(9), "select"));
+        }
+        changes = snapshot.Update(Tree());
+        EXPECT_EQ(count(changes, K::ChildSelection), 1);
+        EXPECT_TRUE(cell(chosen)->Has(S::Selected));
+        EXPECT_EQ(cell(chosen)->Description, "the selected color");
+        const auto& cells = snapshot.Node(snapshot.IdOf(Picker))->Children;
+        EXPECT_EQ(
+            std::count_if(cells.begin(), cells.end(), [](const auto& c) { return c.Has(S::Selected); }), 1);
+    }
+    EXPECT_TRUE(cell(4)->Description.empty());
 }
 
 // Moved by the window manager, the window's controls are where they are now on the screen.

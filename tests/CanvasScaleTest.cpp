@@ -112,3 +112,35 @@ TEST(CanvasScaleTest, ARowRefilledInPlaceDrawsItsNewPixels)
         EXPECT_EQ(rows.pixels, fills.pixels) << s;
     }
 }
+
+// Lines are a device line width wide, which may reach into the next logical pixel: a repaint of
+// part of the surface draws there exactly what a whole one draws, for every clip.
+TEST(CanvasScaleTest, LinesUnderAnyClipAsUnderTheWholeOne)
+{
+    for (const double s : { 1.25, 1.5, 1.75 }) {
+        const auto draw = [](TCanvas& canvas) {
+            canvas.Pen().SetColor(0x0000FF);
+            canvas.MoveTo(1, 2);
+            canvas.LineTo(14, 2);
+            canvas.LineTo(14, 9);
+            canvas.LineTo(3, 4);
+            canvas.Rectangle(5, 5, 11, 9);
+        };
+        TScaledCanvas whole(32, 20, s);
+        draw(whole.canvas);
+        const TDeviceScale scale(s);
+        for (int l = 0; l < 16; ++l)
+            for (int t = 0; t < 11; ++t) {
+                TScaledCanvas part(32, 20, s);
+                part.canvas.SetClip({ l, t, l + 3, t + 2 });
+                draw(part.canvas);
+                const TRect d = scale.Device({ l, t, l + 3, t + 2 });
+                for (int y = 0; y < 20; ++y)
+                    for (int x = 0; x < 32; ++x) {
+                        const bool inside = x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom;
+                        ASSERT_EQ(part.At(x, y), inside ? whole.At(x, y) : 0)
+                            << s << ": clip " << l << ", " << t << " at " << x << ", " << y;
+                    }
+            }
+    }
+}

@@ -42,10 +42,14 @@ if(NOT TARGET snapshot OR NOT VORN_BUILD_PROGRAM)
 endif()
 find_program(XCLIP xclip REQUIRED)
 find_program(VORN_WINESERVER wineserver REQUIRED)
-add_executable(wine_e2e_tests win32/WineProgramTest.cpp ${PROJECT_SOURCE_DIR}/demo/AppIcon.cpp)
-target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile GTest::gtest_main)
+add_executable(wine_e2e_tests win32/WineProgramTest.cpp win32/WineColourToolsTest.cpp win32/WineBackendTest.cpp
+  ${PROJECT_SOURCE_DIR}/demo/AppIcon.cpp)
+# The headless backend draws the hint the Windows one must show.
+target_link_libraries(wine_e2e_tests PRIVATE e2e_harness pngfile vorn::backend_headless GTest::gtest_main)
 target_compile_definitions(wine_e2e_tests PRIVATE WINE_PATH="${VORN_WINE}" WINESERVER_PATH="${VORN_WINESERVER}" WINE_PREFIX="${wine_prefix}"
-  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}")
+  VORNCOLORPICKER_EXE="${windows_build}/vorncolorpicker.exe" SNAPSHOT_PATH="$<TARGET_FILE:snapshot>" XCLIP_PATH="${XCLIP}"
+  HOST_EXAMPLE_EXE="${windows_build}/vorn_host_example.exe" BACKEND_PROBE_EXE="${windows_build}/backend_probe.exe"
+  POST_CHARS_EXE="${windows_build}/post_chars.exe")
 add_dependencies(wine_e2e_tests windows_build snapshot)
 add_test(NAME windows_program COMMAND wine_e2e_tests)
 set_tests_properties(windows_program PROPERTIES FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix

@@ -8,7 +8,9 @@
 #include <vorn/toolkit/ExtCtrls.h>
 #include <vorn/toolkit/Forms.h>
 #include <vorn/toolkit/StdCtrls.h>
-#include <vorn/toolkit/atspi/Accessibility.h>
+#ifndef _WIN32
+#include <vorn/toolkit/atspi/Accessibility.h> // screen readers through AT-SPI
+#endif
 #include <vorn/toolkit/backend/BackendChoice.h>
 #include <vorn/toolkit/window/ScreenColor.h>
 
@@ -114,7 +116,9 @@ int main(int argc, char** argv)
         }
         const std::unique_ptr<TBackend> backend = OpenBackend(); // the best one for this desktop
         TApplication application(*backend);
+#ifndef _WIN32
         TAccessibility accessibility(application); // screen readers, once the session asks for them
+#endif
         THostForm& form = application.CreateForm<THostForm>();
         if (palette)
             form.ShowPalette(*palette);

@@ -7,11 +7,8 @@
 // nothing.
 
 #include "tests/e2e/Backends.h"
-#include "tests/e2e/Harness.h"
+#include "tests/e2e/ColourToolsProbe.h"
 #include <vorn/toolkit/StdCtrls.h>
-#include <vorn/toolkit/backend/headless/HeadlessBackend.h>
-#include <vorn/toolkit/window/Application.h>
-#include <vorn/toolkit/window/HintWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -32,33 +29,6 @@
 using namespace e2e;
 
 namespace {
-
-constexpr const char* kTitle = "Picker host";
-// Cell 343 of the picker at (10, 10): red level 7, green 2, blue 5, at its column 23 and row 5.
-constexpr int kCellX = 10 + 4 + 23 * 10 + 5, kCellY = 10 + 4 + 5 * 10 + 5;
-constexpr uint32_t kCellRRGGBB = 0xFF80D8;
-constexpr int kSwatchX = 80 + 30, kSwatchY = 105 + 16;
-constexpr int kPickButtonX = 310 + 60, kPickButtonY = 109 + 12;
-
-// The popup as the toolkit draws it headless with the same text, 0x00RRGGBB row by row.
-std::vector<uint32_t> HeadlessHint(const std::string& text, int& width, int& height)
-{
-    vorn::THeadlessBackend backend;
-    vorn::TApplication application(backend);
-    vorn::TForm& parent = application.CreateForm<vorn::TForm>();
-    parent.Show();
-    vorn::THintWindow hint(parent);
-    hint.ShowText(text, { 0, 0 });
-    application.ProcessMessages();
-    const auto& state = backend.WindowState(hint.WindowId());
-    width = state.Width;
-    height = state.Height;
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels.push_back(backend.Pixel(hint.WindowId(), x, y));
-    return pixels;
-}
 
 // The host's "Pick from screen" button as the toolkit draws it headless, 0x00RRGGBB row by row.
 std::vector<uint32_t> HeadlessButton(bool enabled, int& width, int& height)
@@ -87,26 +57,13 @@ std::vector<uint32_t> HeadlessButton(bool enabled, int& width, int& height)
     return pixels;
 }
 
-class ColourToolsOn : public ::testing::Test {
+class ColourToolsOn : public THostTest {
 protected:
     explicit ColourToolsOn(const std::string& backend, bool withManager = true)
         : manager(withManager ? std::make_unique<TWindowManager>(xvfb.Display()) : nullptr)
         , host(xvfb.Display(), HOST_EXAMPLE_PATH, {}, BackendEnv(backend))
     { }
-    void SetUp() override
-    {
-        x = XOpenDisplay(xvfb.Display().c_str());
-        ASSERT_NE(x, nullptr);
-        window = host.WaitForWindow(kTitle, 20000);
-        ASSERT_NE(window, 0U) << host.Stderr();
-        client = host.Geometry(window);
-        ASSERT_TRUE(host.WaitForPixel(client.X + kCellX, client.Y + kCellY, kCellRRGGBB, 20000));
-    }
-    void TearDown() override
-    {
-        if (x)
-            XCloseDisplay(x);
-    }
+    void SetUp() override { Await(xvfb, host, 20000); }
     // A mapped override-redirect window typed a tooltip, or 0.
     Window Tooltip()
     {
@@ -137,32 +94,14 @@ protected:
             XFree(children);
         return found;
     }
-    // Polls until `ready` holds; false when it did not in time.
-    template <class F> bool WaitFor(F ready, int timeoutMs = 3000)
-    {
-        for (const double end = NowMs() + timeoutMs; NowMs() < end;) {
-            if (ready())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return ready();
-    }
     // Clicks the "Pick from screen" button and lets the host grab before the first look: a look takes
     // a grab of its own for a moment, which would stand in the host's way.
     void ClickPick()
     {
-        host.Click(client.X + kPickButtonX, client.Y + kPickButtonY);
+        host.Click(client.X + kHostPickButtonX, client.Y + kHostPickButtonY);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // Whether this client can grab the pointer now; a grab taken is let go at once.
-    bool CanGrabPointer()
-    {
-        const int status = XGrabPointer(
-            x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
-        XUngrabPointer(x, CurrentTime);
-        XSync(x, False);
-        return status == GrabSuccess;
-    }
+    bool CanGrabPointer() { return e2e::CanGrabPointer(x); }
     bool CanGrabKeyboard()
     {
         const int status
@@ -189,9 +128,6 @@ protected:
     TXvfb xvfb { 1024, 600 };
     std::unique_ptr<TWindowManager> manager;
     TProgram host;
-    Display* x = nullptr;
-    TWindowId window = 0;
-    TGeometry client;
 };
 
 // The hint, on every backend.
@@ -235,12 +171,12 @@ TEST_P(ColourHints, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
 {
     EXPECT_EQ(Tooltip(), 0U);
     if (manager) {
-        ASSERT_TRUE(WaitFor([&] { return Focus() == window; }))
+        ASSERT_TRUE(WaitUntil([&] { return Focus() == window; }))
             << "the window manager gave the host no focus";
     }
     const Window focused = Focus();
-    host.Move(client.X + kCellX, client.Y + kCellY);
-    ASSERT_TRUE(WaitFor([&] { return Tooltip() != 0; })) << "no hint appeared";
+    host.Move(client.X + kHostCellX, client.Y + kHostCellY);
+    ASSERT_TRUE(WaitUntil([&] { return Tooltip() != 0; })) << "no hint appeared";
     const Window hint = Tooltip();
     EXPECT_NE(hint, window);
     Window transientFor = 0;
@@ -255,18 +191,17 @@ TEST_P(ColourHints, TheHintIsATooltipWindowOfItsOwnWithTheToolkitsText)
     EXPECT_EQ(Tooltip(), hint) << "the hint went away at once";
     // Where it is, and what it shows, pixel for pixel.
     int width = 0, height = 0;
-    const std::vector<uint32_t> expected
-        = HeadlessHint("#FF80D8\nred 255, green 128, blue 216", width, height);
+    const std::vector<uint32_t> expected = HeadlessHint(kHostCellHint, width, height);
     const TGeometry at = host.Geometry(hint);
     EXPECT_EQ(at.Width, width);
     EXPECT_EQ(at.Height, height);
-    EXPECT_EQ(at.X, client.X + kCellX);
-    EXPECT_GT(at.Y, client.Y + kCellY);
-    EXPECT_TRUE(WaitFor([&] { return host.Pixels(at.X, at.Y, width, height) == expected; }))
+    EXPECT_EQ(at.X, client.X + kHostCellX);
+    EXPECT_GT(at.Y, client.Y + kHostCellY);
+    EXPECT_TRUE(WaitUntil([&] { return host.Pixels(at.X, at.Y, width, height) == expected; }))
         << "the hint's pixels differ from the toolkit's";
     // Off the cells: gone, and the focus never moved.
     host.Move(client.X + 600, client.Y + 120);
-    EXPECT_TRUE(WaitFor([&] { return Tooltip() == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return Tooltip() == 0; }));
     EXPECT_EQ(Focus(), focused);
 }
 
@@ -277,49 +212,43 @@ INSTANTIATE_TEST_SUITE_P(Backends, ColourHints, ::testing::ValuesIn(HintCases())
 
 TEST_F(ColourTools, CtrlCAndCtrlVGoThroughTheClipboard)
 {
-    host.Click(client.X + kCellX, client.Y + kCellY); // focuses the picker there and selects
-    ASSERT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB))
+    host.Click(client.X + kHostCellX, client.Y + kHostCellY); // focuses the picker there and selects
+    ASSERT_TRUE(host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, kHostCellRRGGBB))
         << "the click was lost";
     host.Key("ctrl+c");
-    EXPECT_TRUE(WaitFor([&] { return ClipboardText() == "#FF80D8"; }, 5000)) << ClipboardText();
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == "#FF80D8"; }, 5000)) << ClipboardText();
 
     const std::string file = ::testing::TempDir() + "colour_tools_paste.txt";
     std::ofstream(file) << "rgb(0, 80, 0)\n";
     // Another client owns the clipboard with a colour; Ctrl+V moves, Enter selects (cell 8, #005000).
     TProgram owner(xvfb.Display(), XCLIP_PATH, { "-quiet", "-selection", "clipboard", "-i", file });
-    ASSERT_TRUE(WaitFor([&] { return ClipboardText() == "rgb(0, 80, 0)\n"; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return ClipboardText() == "rgb(0, 80, 0)\n"; }, 5000));
     host.Key("ctrl+v");
-    EXPECT_FALSE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, 0x005000, 300)); // nothing yet
+    EXPECT_FALSE(
+        host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, 0x005000, 300)); // nothing yet
     host.Key("Return");
-    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, 0x005000));
+    EXPECT_TRUE(host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, 0x005000));
 }
 
 TEST_F(ColourTools, TheEyedropperReadsAnotherClientsPixelAndLetsGoOfItsGrabs)
 {
-    // Another client's window of a known colour, above everything (override-redirect: where it is asked).
-    XSetWindowAttributes attrs {};
-    attrs.override_redirect = True;
-    attrs.background_pixel = 0x3366CC;
-    const Window other = XCreateWindow(x, DefaultRootWindow(x), 800, 400, 100, 100, 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attrs);
-    XMapRaised(x, other);
-    XSync(x, False);
-    ASSERT_TRUE(host.WaitForPixel(850, 450, 0x3366CC));
+    const Window other = KnownColourWindow(x);
+    ASSERT_TRUE(host.WaitForPixel(kKnownX, kKnownY, kKnownRRGGBB));
 
     ClickPick();
-    ASSERT_TRUE(WaitFor([&] { return !CanGrabPointer(); })) << "the pick took no grab";
+    ASSERT_TRUE(WaitUntil([&] { return !CanGrabPointer(); })) << "the pick took no grab";
     EXPECT_FALSE(CanGrabKeyboard());
-    host.Click(850, 450);
-    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, 0x3366CC));
-    EXPECT_TRUE(WaitFor([&] { return CanGrabPointer() && CanGrabKeyboard(); }));
+    host.Click(kKnownX, kKnownY);
+    EXPECT_TRUE(host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, kKnownRRGGBB));
+    EXPECT_TRUE(WaitUntil([&] { return CanGrabPointer() && CanGrabKeyboard(); }));
 
     // Escape: no colour, and nothing left grabbed.
     ClickPick();
-    ASSERT_TRUE(WaitFor([&] { return !CanGrabPointer(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !CanGrabPointer(); }));
     host.Key("Escape");
-    EXPECT_TRUE(WaitFor([&] { return CanGrabPointer() && CanGrabKeyboard(); }));
-    host.Click(client.X + kCellX, client.Y + kCellY); // the program takes input again
-    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB));
+    EXPECT_TRUE(WaitUntil([&] { return CanGrabPointer() && CanGrabKeyboard(); }));
+    host.Click(client.X + kHostCellX, client.Y + kHostCellY); // the program takes input again
+    EXPECT_TRUE(host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, kHostCellRRGGBB));
     XDestroyWindow(x, other);
 }
 
@@ -339,18 +268,18 @@ TEST_F(Sdl2ColourTools, TheEyedropperIsOfferedNot)
     const vorn::TRect button { 310, 109, 430, 134 };
     const std::vector<uint32_t> disabled = HeadlessButton(false, width, height);
     ASSERT_NE(disabled, HeadlessButton(true, width, height));
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return host.Pixels(client.X + button.Left, client.Y + button.Top, width, height) == disabled;
     })) << "the button is not drawn disabled";
     const vorn::TRect text { 10, 115, 70, 128 };
     const std::vector<uint32_t> before
         = host.Pixels(client.X + text.Left, client.Y + text.Top, text.Width(), text.Height());
-    host.Click(client.X + kPickButtonX, client.Y + kPickButtonY);
+    host.Click(client.X + kHostPickButtonX, client.Y + kHostPickButtonY);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(CanGrabPointer() && CanGrabKeyboard());
     EXPECT_EQ(host.Pixels(client.X + text.Left, client.Y + text.Top, text.Width(), text.Height()), before);
-    host.Click(client.X + kCellX, client.Y + kCellY);
-    EXPECT_TRUE(host.WaitForPixel(client.X + kSwatchX, client.Y + kSwatchY, kCellRRGGBB));
+    host.Click(client.X + kHostCellX, client.Y + kHostCellY);
+    EXPECT_TRUE(host.WaitForPixel(client.X + kHostSwatchX, client.Y + kHostSwatchY, kHostCellRRGGBB));
 }
 #endif
 

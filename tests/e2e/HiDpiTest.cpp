@@ -114,6 +114,35 @@ TEST_F(HiDpi, WindowFollowsXftDpiAtStartAndWhileRunning)
     EXPECT_EQ(g.Height, kHeight);
 }
 
+// At 144 DPI, a fractional scale, the window is the headless picture at 1.5 to the pixel: lines
+// a device width wherever they fall, as the window system shows them.
+TEST_F(HiDpi, WindowAtOneAndAHalf)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1600, 1600, 144, { "VORN_BACKEND=x11" }));
+    const TGeometry g = program->Geometry(window);
+    EXPECT_EQ((std::pair { g.Width, g.Height }), (std::pair { 1050, 1088 }));
+    EXPECT_EQ(WaitForPicture(Headless({}, { "VORN_SCALE=1.5" })), "");
+}
+
+// The icon follows the density too: from the 32-pixel one at 96 DPI to the 64-pixel one, each of
+// its pixels repeated, once Xft.dpi is 192, without a restart.
+TEST_F(HiDpi, IconFollowsXftDpiWhileRunning)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1600, 1600, 96, { "VORN_BACKEND=x11" }));
+    const std::vector<uint32_t> one = program->Property32(window, "_NET_WM_ICON");
+    ASSERT_EQ(one.size(), 2u + 32 * 32);
+    ASSERT_EQ(one[0], 32u);
+    SetDpi(server->Display(), 192);
+    std::vector<uint32_t> two;
+    for (const double end = NowMs() + 5000; NowMs() < end && two.size() != 2u + 64 * 64;)
+        two = program->Property32(window, "_NET_WM_ICON");
+    ASSERT_EQ(two.size(), 2u + 64 * 64) << "the icon is still " << (two.empty() ? 0 : two[0]) << " pixels";
+    EXPECT_EQ((std::pair { two[0], two[1] }), (std::pair { 64u, 64u }));
+    for (size_t y = 0; y < 64; ++y)
+        for (size_t x = 0; x < 64; ++x)
+            ASSERT_EQ(two[2 + y * 64 + x], one[2 + y / 2 * 32 + x / 2]) << x << ", " << y;
+}
+
 // On a screen smaller than the window the program does as at any density: the window keeps its
 // size, placed at the screen's top-left when centring would put it further up or left.
 TEST_F(HiDpi, WindowLargerThanTheScreenKeepsItsSize)

@@ -136,11 +136,13 @@ class AccessibilityTest(unittest.TestCase):
             cls.events.append((event.type, source, event.detail1))
 
         cls.listener = listener
-        pyatspi.Registry.registerEventListener(cls.listener, "object:state-changed", "object:children-changed")
+        pyatspi.Registry.registerEventListener(cls.listener, "object:state-changed", "object:children-changed",
+                                               "object:selection-changed")
 
     @classmethod
     def tearDownClass(cls):
-        pyatspi.Registry.deregisterEventListener(cls.listener, "object:state-changed", "object:children-changed")
+        pyatspi.Registry.deregisterEventListener(cls.listener, "object:state-changed", "object:children-changed",
+                                                 "object:selection-changed")
         cls.program.terminate()
         try:
             cls.program.wait(TIMEOUT)
@@ -206,7 +208,21 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(grid.getAccessibleAt(7, 63).name, "red 255, green 255, blue 255, #FFFFFF")
         cell = picker.getChildAtIndex(1 + 2 * 8 + 7 * 64)
         self.assertEqual(cell.name, "red 80, green 128, blue 255, #5080FF")
-        self.assertEqual(cell.getRoleName(), "table cell")
+        self.assertEqual(cell.getRoleName(), "list item")  # a swatch of a grid, read cell by cell
+        # What a reader asks of the grid, at a cell and at places outside it.
+        index = 1 + 2 * 8 + 7 * 64
+        self.assertEqual(grid.getIndexAt(7, 17), index)
+        self.assertEqual((grid.getRowAtIndex(index), grid.getColumnAtIndex(index)), (7, 17))
+        self.assertEqual((grid.getRowExtentAt(7, 17), grid.getColumnExtentAt(7, 17)), (1, 1))
+        self.assertEqual(grid.getRowColumnExtentsAtIndex(index)[:5], (True, 7, 17, 1, 1))
+        for row, column in [(8, 0), (0, 64), (-1, 0)]:
+            self.assertEqual(grid.getIndexAt(row, column), -1)
+            self.assertEqual(grid.getRowExtentAt(row, column), 0)
+        self.assertEqual(grid.getRowAtIndex(512), -1)
+        place = cell.queryTableCell()
+        self.assertEqual((place.position, place.rowSpan, place.columnSpan), ((True, 7, 17), 1, 1))
+        self.assertEqual(tuple(place.getRowColumnSpan())[-4:], (7, 17, 1, 1))
+        self.assertEqual(place.table, picker)
 
     def test_4_select_sets_the_swatch(self):
         picker = self.control("table", "color picker")
@@ -217,6 +233,20 @@ class AccessibilityTest(unittest.TestCase):
                 self.assertTrue(action(picker.getChildAtIndex(index), "select")())
                 wait_for("the swatch in #%06X" % rgb, lambda: self.screen.pixel(x, y) == rgb)
                 self.assertTrue(swatch.description.endswith("#%06X" % rgb))
+                # The chosen cell, and it alone, is selected, and says so.
+                cell = picker.getChildAtIndex(index)
+                wait_for("the cell selected", lambda: "selected" in states(cell))
+                self.assertEqual(cell.description, "the selected color")
+                choice = picker.querySelection()
+                self.assertEqual((choice.nSelectedChildren, choice.getSelectedChild(0)), (1, cell))
+                self.assertTrue(choice.isChildSelected(index))
+                self.assertFalse(choice.isChildSelected(index + 1))
+                wait_for("a selection-changed event",
+                         lambda: any(e[0] == "object:selection-changed" for e in self.events))
+        # Choosing through the picker's Selection is the cell's own select.
+        self.assertTrue(picker.querySelection().selectChild(7))
+        wait_for("the swatch in red again", lambda: self.screen.pixel(x, y) == 0xFF0000)
+        self.assertFalse(picker.querySelection().selectChild(512))
 
     def test_5_depth_change_replaces_the_cells(self):
         picker = self.control("table", "color picker")

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace vorn;
 
@@ -102,7 +104,9 @@ std::string Describe(const TBackendEvent& e)
     return "None";
 }
 
-// Watches a pipe with one byte in it; the call empties it, says so and stops watching.
+#ifndef _WIN32
+// Watches a pipe with one byte in it; the call empties it, says so and stops watching. (On Windows a
+// backend watches waitable handles, which a pipe's ends are not.)
 void WatchAPipe(TBackend& backend)
 {
     int ends[2] = { -1, -1 };
@@ -125,6 +129,7 @@ void WatchAPipe(TBackend& backend)
     }
     close(ends[1]);
 }
+#endif
 
 int Run()
 {
@@ -172,8 +177,10 @@ int Run()
                 std::printf("Clipboard %s\n", backend.ClipboardText().c_str());
                 std::fflush(stdout);
             }
+#ifndef _WIN32
             if (e.Key == TKey('W') && !e.Repeat)
                 WatchAPipe(backend);
+#endif
             break;
         case TEventKind::Resize:
         case TEventKind::Exposed: {

@@ -8,6 +8,39 @@ gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk  # noqa: E402
 
 
+LEVELS = [0, 80, 128, 160, 192, 216, 240, 255]
+
+
+def swatch_grid():
+    """GTK's grid of swatches: 8 rows of 64, red and green along a row, blue down the rows, each
+    named as the picker names its cells; the one chosen (Enter or Space) says so in its description,
+    as the picker's does."""
+    grid = Gtk.FlowBox(homogeneous=True, column_spacing=0, row_spacing=0,
+                       min_children_per_line=64, max_children_per_line=64,
+                       selection_mode=Gtk.SelectionMode.NONE, activate_on_single_click=False)
+    for blue in LEVELS:
+        for green in LEVELS:
+            for red in LEVELS:
+                area = Gtk.DrawingArea()
+                area.set_size_request(10, 10)
+                cell = Gtk.FlowBoxChild()
+                cell.add(area)
+                cell.get_accessible().set_name("red %d, green %d, blue %d, #%02X%02X%02X"
+                                               % (red, green, blue, red, green, blue))
+                grid.add(cell)
+    chosen = []
+
+    def choose(grid, cell):
+        # The choice is the picker's, not the grid's selection, which would follow the cursor.
+        for old in chosen:
+            old.get_accessible().set_description("")
+        chosen[:] = [cell]
+        cell.get_accessible().set_description("the selected color")
+
+    grid.connect("child-activated", choose)
+    return grid
+
+
 def main():
     window = Gtk.Window(title="vornColorPicker")
     window.set_default_size(700, 725)
@@ -31,8 +64,10 @@ def main():
         check.set_active(on)
         fixed.put(check, 392, y)
         checks.append(check)
-    # The demo's tab order: the button first, then the four fields, then the check boxes.
-    fixed.set_focus_chain([button] + entries + checks)
+    swatches = swatch_grid()
+    fixed.put(swatches, 8, 8)
+    # The demo's tab order: the button first, then the four fields, the check boxes, the picker.
+    fixed.set_focus_chain([button] + entries + checks + [swatches])
     window.connect("destroy", Gtk.main_quit)
     window.show_all()
     button.grab_focus()

@@ -42,6 +42,10 @@ class Screen:
             raise RuntimeError("cannot read the screen at %d, %d" % (x, y))
         return self.x11.XGetPixel(image, 0, 0) & 0xFFFFFF
 
+    def move_pointer(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
+
     def close(self):
         self.x11.XCloseDisplay(self.display)
 
@@ -57,6 +61,8 @@ class Keyboard:
         self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
         self.display = _open(self.x11, display)
 
     def code(self, name):
@@ -77,6 +83,10 @@ class Keyboard:
             self.xtst.XTestFakeKeyEvent(self.display, code, False, 0)
             self.x11.XFlush(self.display)
             time.sleep(0.03)
+
+    def move_pointer(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XFlush(self.display)
 
     def close(self):
         self.x11.XCloseDisplay(self.display)

@@ -4,6 +4,7 @@
 
 #include "demo/AppIcon.h"
 #include "tests/e2e/Harness.h"
+#include "tests/win32/WineDesktop.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace e2e;
@@ -44,16 +46,52 @@ constexpr TArea kTextControls[] = {
     { 536, 216, 97, 209 }, // the speed buttons
 };
 
-class WineProgram : public ::testing::Test {
+// The desktop's DPI as the prefix's registry gives it (LogPixels), from before the program starts to
+// after it ended; the standard 96 is the prefix's own.
+struct TWineDpi {
+    explicit TWineDpi(int dpi)
+        : Dpi(dpi)
+    {
+        if (Dpi != 96)
+            Set(Dpi);
+    }
+    ~TWineDpi()
+    {
+        if (Dpi != 96)
+            Set(96);
+    }
+    static void Set(int dpi)
+    {
+        TProgram reg("", WINE_PATH,
+            { "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                std::to_string(dpi), "/f" },
+            kWineEnvironment);
+        EXPECT_EQ(reg.WaitExit(10000), 0) << reg.Stderr();
+        TFreshWinePrefix read; // the next program's Wine starts with the value
+    }
+    const int Dpi;
+};
+
+class WineProgram : public TWineDesktop, public TWineDpi, public ::testing::Test {
 protected:
+    WineProgram()
+        : WineProgram(1)
+    { }
+    // At `times` the standard DPI, on a screen that holds the window.
+    explicit WineProgram(int times)
+        : TWineDesktop(times == 1 ? kScreenWidth : 1600, times == 1 ? kScreenHeight : 1600)
+        , TWineDpi(96 * times)
+        , scale(times)
+    { }
+
     void SetUp() override
     {
         window = program.WaitForWindow(kTitle, 30000);
         ASSERT_NE(window, 0u) << "no window; stderr:\n" << program.Stderr();
         client = program.Geometry(window);
         // Wait for the first frame: the picker's top-left cell is black inside its white bevel.
-        ASSERT_TRUE(
-            program.WaitForPixel(client.X + kPickerLeft + 6, client.Y + kPickerTop + 6, kBlack, 10000));
+        ASSERT_TRUE(program.WaitForPixel(
+            client.X + scale * (kPickerLeft + 6), client.Y + scale * (kPickerTop + 6), kBlack, 10000));
     }
 
     uint32_t At(int x, int y) { return program.Pixel(client.X + x, client.Y + y); }
@@ -80,7 +118,7 @@ protected:
         const std::string path = (std::filesystem::path(::testing::TempDir()) / "wine-snapshot.png").string();
         actions.insert(actions.begin(),
             { path, "resize:" + std::to_string(client.Width) + "," + std::to_string(client.Height) });
-        TProgram snapshot("", SNAPSHOT_PATH, actions);
+        TProgram snapshot("", SNAPSHOT_PATH, actions, { "VORN_SCALE=" + std::to_string(scale) });
         EXPECT_EQ(snapshot.WaitExit(20000), 0) << snapshot.Stderr();
         TPngPixels image = ReadPng(path.c_str());
         std::filesystem::remove(path);
@@ -103,7 +141,7 @@ protected:
             for (int y = 0; y < client.Height; ++y)
                 for (int x = 0; x < client.Width; ++x) {
                     const bool text = std::any_of(std::begin(kTextControls), std::end(kTextControls),
-                        [&](const TArea& a) { return a.Contains(x, y); });
+                        [&](const TArea& a) { return a.Contains(x / scale, y / scale); });
                     const size_t i = static_cast<size_t>(y * client.Width + x);
                     if (!text && screen[i] != expected.Pixels[i] && ++count <= 5)
                         differences += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -123,19 +161,8 @@ protected:
         return reader.Stdout();
     }
 
-    // Wine's desktop process, which bridges the clipboard, serves the display it started on: each
-    // test ends the prefix's processes from the test before, so one starts on this test's display.
-    struct TFreshPrefix {
-        TFreshPrefix()
-        {
-            TProgram kill("", WINESERVER_PATH, { "-k" }, { "WINEPREFIX=" WINE_PREFIX });
-            kill.WaitExit(10000);
-        }
-    } fresh;
-    TXvfb xvfb;
-    TWindowManager manager { xvfb.Display() };
-    TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE },
-        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" } };
+    const int scale; // device pixels per logical one
+    TProgram program { xvfb.Display(), WINE_PATH, { VORNCOLORPICKER_EXE }, kWineEnvironment };
     TWindowId window = 0;
     TGeometry client;
 };
@@ -152,6 +179,61 @@ TEST_F(WineProgram, OuterSizeCentredAndTheClientIsTheHeadlessPicture)
     EXPECT_EQ(client.X - border, (kScreenWidth - kOuterWidth) / 2);
     EXPECT_EQ(client.Y - border - caption, (kScreenHeight - kOuterHeight) / 2);
     EXPECT_EQ(DifferencesFromHeadless({}), "");
+}
+
+// At twice the standard DPI the program, per-monitor aware by its manifest, has Windows' DPI for its
+// window and draws at scale 2: the outer window twice the form's size, everything but text the
+// headless picture at scale 2, and a click lands on the cell drawn under it.
+class WineProgramAtTwiceTheDpi : public WineProgram {
+protected:
+    WineProgramAtTwiceTheDpi()
+        : WineProgram(2)
+    { }
+};
+
+TEST_F(WineProgramAtTwiceTheDpi, DrawsAtScaleTwoAndClicksLandOnTheCells)
+{
+    // Windows' frame at that DPI round the client, evenly but for the caption, as at 96 DPI.
+    const int border = (2 * kOuterWidth - client.Width) / 2;
+    const int caption = 2 * kOuterHeight - client.Height - 2 * border;
+    EXPECT_GT(border, 0);
+    EXPECT_GT(caption, 0);
+    EXPECT_LT(caption + 2 * border, 2 * 60) << "the client is not the form's size less a frame";
+    EXPECT_EQ(DifferencesFromHeadless({}), "");
+    // The second cell of the first row of 512 colours, at logical (10 + 4 + 15, 10 + 4 + 5).
+    const int cellX = 2 * (kPickerLeft + 4 + 15), cellY = 2 * (kPickerTop + 4 + 5);
+    program.Click(client.X + cellX, client.Y + cellY);
+    EXPECT_TRUE(program.WaitForPixel(
+        client.X + 2 * kSwatchInside[0], client.Y + 2 * kSwatchInside[1], At(cellX, cellY), 5000))
+        << "the swatch shows the cell";
+}
+
+// Captions laid out for the classic dialog font fit at their widths: the prefix gives its name a face
+// of the same metrics as the one the Linux build takes, so the labels' text is whole and where the
+// headless picture has it, a pixel either way for the glyphs' own shading.
+TEST_F(WineProgram, LabelsShowTheirWholeTextWhereTheHeadlessPictureHasIt)
+{
+    const TPngPixels expected = Headless({});
+    ASSERT_EQ(expected.Width, client.Width);
+    const std::vector<uint32_t> screen = program.Pixels(client.X, client.Y, client.Width, client.Height);
+    // The columns of dark ink in an area, first and last.
+    const auto ink = [&](const std::vector<uint32_t>& pixels, const TArea& a) {
+        int first = a.Left + a.Width, last = -1;
+        for (int y = a.Top; y < a.Top + a.Height; ++y)
+            for (int x = a.Left; x < a.Left + a.Width; ++x)
+                if ((pixels[static_cast<size_t>(y * client.Width + x)] & 0xFF) < 0x60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair { first, last };
+    };
+    for (const TArea& label :
+        { kTextControls[5], kTextControls[6], kTextControls[7], kTextControls[8], kTextControls[9] }) {
+        const auto [first, last] = ink(screen, label);
+        const auto [headlessFirst, headlessLast] = ink(expected.Pixels, label);
+        EXPECT_NEAR(first, headlessFirst, 1) << "the label at (" << label.Left << ", " << label.Top << ")";
+        EXPECT_NEAR(last, headlessLast, 1) << "the label at (" << label.Left << ", " << label.Top << ")";
+    }
 }
 
 // The icon resource at the sizes Windows shows, sent with WM_SETICON: Wine hands them on to X.
@@ -220,6 +302,32 @@ TEST_F(WineProgram, PasteFromXclipAndCopyReadBackByXclip)
     EXPECT_EQ(copied, "4");
 }
 
+// A text longer than a paste takes is refused whole: the edit keeps what it had, nothing of the
+// text's start in it. The click leaves the caret at the end of the text, as End does after the paste;
+// the two pictures are compared in the same phase of the caret's blinking.
+TEST_F(WineProgram, PasteLongerThanTheLimitLeavesTheEditAsItWas)
+{
+    const std::string file = ::testing::TempDir() + "wine_long_paste.txt";
+    std::ofstream(file, std::ios::binary)
+        << "$0000FF" << std::string(16 * 1024 * 1024 - 6, ' '); // 16 MiB + 1
+    TProgram writer(xvfb.Display(), XCLIP_PATH, { "-quiet", "-selection", "clipboard", "-i", file });
+    const TArea edit = kTextControls[2];
+    const auto pixels
+        = [&] { return program.Pixels(client.X + edit.Left, client.Y + edit.Top, edit.Width, edit.Height); };
+    ClickAt(kEdit2);
+    const std::vector<uint32_t> clicked = pixels();
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Key("End");
+    bool same = false;
+    for (const double end = NowMs() + 10000; !same && NowMs() < end;) {
+        same = pixels() == clicked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(same) << "the edit changed";
+    std::filesystem::remove(file);
+}
+
 TEST_F(WineProgram, ClosedThroughTheWindowManagerEndsWithStatusZero)
 {
     program.CloseThroughManager(window);
@@ -229,8 +337,7 @@ TEST_F(WineProgram, ClosedThroughTheWindowManagerEndsWithStatusZero)
 // taskkill without /F posts WM_CLOSE to the program's windows.
 TEST_F(WineProgram, WmCloseEndsWithStatusZero)
 {
-    TProgram taskkill("", WINE_PATH, { "taskkill", "/IM", "vorncolorpicker.exe" },
-        { "WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all" });
+    TProgram taskkill("", WINE_PATH, { "taskkill", "/IM", "vorncolorpicker.exe" }, kWineEnvironment);
     taskkill.WaitExit(10000);
     EXPECT_EQ(program.WaitExit(10000), 0);
 }

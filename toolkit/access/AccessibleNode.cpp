@@ -18,14 +18,14 @@ const char* AccessibleStateName(TAccessibleState state)
 {
     static constexpr std::array<const char*, static_cast<size_t>(TAccessibleState::Count)> kNames { "enabled",
         "visible", "showing", "focusable", "focused", "checkable", "checked", "pressed", "editable",
-        "single line", "selectable", "active" };
+        "single line", "selectable", "active", "selected" };
     return kNames.at(static_cast<size_t>(state));
 }
 
 const char* AccessibleRoleName(TAccessibleRole role)
 {
-    static constexpr std::array<const char*, 11> kNames { "application", "frame", "panel", "label", "entry",
-        "check box", "push button", "toggle button", "image", "table", "table cell" };
+    static constexpr std::array<const char*, 12> kNames { "application", "frame", "panel", "label", "entry",
+        "check box", "push button", "toggle button", "image", "table", "table cell", "list item" };
     return kNames.at(static_cast<size_t>(role));
 }
 

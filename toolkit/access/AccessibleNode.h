@@ -26,6 +26,7 @@ enum class TAccessibleRole : uint8_t {
     Image,
     Table,
     TableCell,
+    ListItem, ///< one of a set to choose from, e.g. a swatch of a grid that is read cell by cell
 };
 
 enum class TAccessibleState : uint8_t {
@@ -41,6 +42,7 @@ enum class TAccessibleState : uint8_t {
     SingleLine,
     Selectable,
     Active, ///< a window that has the keyboard focus
+    Selected, ///< the chosen one of its parent's children
     Count
 };
 
@@ -68,7 +70,19 @@ struct TAccessibleNode {
     std::string Description;
     uint32_t States = 0;
     TRect Extents; ///< in screen coordinates
-    std::optional<std::string> Text; ///< entries and labels: the text, UTF-8
+    std::optional<std::string> Text; ///< labels: the text, UTF-8
+    /// Entries: the text, UTF-8, read from the control when a reader asks for it instead of copied
+    /// into every snapshot.
+    std::function<std::string()> ReadText;
+    /// Entries: the number of the text's version, and the changes from an earlier version to this
+    /// one (false when they are no longer known): the tree follows a long text by its changes.
+    uint64_t TextVersion = 0;
+    struct TTextEdit {
+        int At = 0; ///< in code points
+        std::string Removed;
+        std::string Inserted;
+    };
+    std::function<bool(uint64_t since, std::vector<TTextEdit>& into)> TextChangesSince;
     int Caret = 0; ///< entries: the caret position in code points
     /// Entries: the selected code points [SelectionStart, SelectionEnd), empty when none.
     int SelectionStart = 0;
@@ -93,11 +107,15 @@ struct TAccessibleNode {
     /// Tables: rows and columns, the children in row after row.
     int Rows = 0;
     int Columns = 0;
+    /// Offers choosing one of its Selectable children: each chooses itself by its "select" action.
+    bool SelectsChildren = false;
     std::vector<TAccessibleAction> Actions;
     /// Moves the keyboard focus here, by the program's own rules; false when it cannot.
     std::function<bool()> GrabFocus;
     std::vector<TAccessibleNode> Children;
 
+    bool HasText() const { return Text.has_value() || ReadText != nullptr; }
+    std::string TextNow() const { return ReadText ? ReadText() : Text.value_or(""); }
     bool Has(TAccessibleState state) const { return (States >> static_cast<unsigned>(state)) & 1u; }
     void Set(TAccessibleState state, bool on = true)
     {

@@ -88,8 +88,15 @@ std::vector<TAccessibleChange> TAccessibleSnapshot::Update(TAccessibleNode root)
             Compare(id, before->second, m_entries.at(id), changes);
     DropInherited(changes);
     GatherRenames(changes);
-    if (m_focused != kNone && m_focused != wasFocused)
+    TellChoices(changes);
+    if (m_focused != kNone && m_focused != wasFocused) {
         changes.push_back({ TAccessibleChange::TKind::Focus, m_focused });
+        // A focused cell is its table's current one, which the table tells as well.
+        const uint32_t parent = Parent(m_focused);
+        if (parent != kNone && Node(parent)->Role == TAccessibleRole::Table)
+            changes.push_back({ TAccessibleChange::TKind::ActiveDescendant, parent, TAccessibleState::Count,
+                false, m_focused, IndexInParent(m_focused) });
+    }
     return changes;
 }
 
@@ -112,11 +119,23 @@ void TAccessibleSnapshot::Compare(
         out.push_back({ K::Name, id });
     if (was.Description != is.Description)
         out.push_back({ K::Description, id });
-    if (was.Text != is.Text)
+    if (is.TextChangesSince && was.TextChangesSince) {
+        // Told by the control: a long text is never compared or copied whole.
+        std::vector<TAccessibleNode::TTextEdit> edits;
+        if (was.TextVersion == is.TextVersion) {
+        } else if (is.TextChangesSince(was.TextVersion, edits)) {
+            for (TAccessibleNode::TTextEdit& edit : edits)
+                out.push_back({ K::Text, id, TAccessibleState::Count, false, 0, edit.At,
+                    std::move(edit.Removed), std::move(edit.Inserted) });
+        } else {
+            out.push_back({ K::VisibleData, id }); // too much changed to tell: read it again
+        }
+    } else if (was.Text != is.Text) {
         out.push_back(TextChange(id, was.Text.value_or(""), is.Text.value_or("")));
-    if (is.Text && was.Caret != is.Caret)
+    }
+    if (is.HasText() && was.Caret != is.Caret)
         out.push_back({ K::Caret, id, TAccessibleState::Count, false, 0, is.Caret });
-    if (is.Text && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
+    if (is.HasText() && (was.SelectionStart != is.SelectionStart || was.SelectionEnd != is.SelectionEnd))
         out.push_back({ K::Selection, id });
     if (was.Extents != is.Extents)
         out.push_back({ K::Bounds, id });
@@ -168,6 +187,18 @@ void TAccessibleSnapshot::GatherRenames(std::vector<TAccessibleChange>& changes)
         changes, [&](const TAccessibleChange& c) { return renamed(c) && gathered.count(Parent(c.Id)); });
     for (const uint32_t parent : gathered)
         changes.push_back({ K::VisibleData, parent });
+}
+
+// A child chosen or no longer chosen: its parent tells once that its choice changed.
+void TAccessibleSnapshot::TellChoices(std::vector<TAccessibleChange>& changes) const
+{
+    using K = TAccessibleChange::TKind;
+    std::set<uint32_t> parents;
+    for (const TAccessibleChange& c : changes)
+        if (c.Kind == K::State && c.State == TAccessibleState::Selected && Parent(c.Id) != kNone)
+            parents.insert(Parent(c.Id));
+    for (const uint32_t parent : parents)
+        changes.push_back({ K::ChildSelection, parent });
 }
 
 const TAccessibleNode* TAccessibleSnapshot::Node(uint32_t id) const

@@ -28,12 +28,14 @@ struct TAccessibleChange {
         Selection,
         Focus,
         VisibleData, ///< many children renamed at once: told of the parent alone
+        ChildSelection, ///< which of its children are chosen changed
+        ActiveDescendant, ///< the focus moved to Child, one of its cells
     };
     TKind Kind;
     uint32_t Id; ///< the node that changed
     TAccessibleState State = TAccessibleState::Count; ///< State: which one
     bool On = false; ///< State: its new value
-    uint32_t Child = 0; ///< ChildAdded, ChildRemoved: the child
+    uint32_t Child = 0; ///< ChildAdded, ChildRemoved, ActiveDescendant: the child
     /// ChildAdded, ChildRemoved: the child's position (after the change, before it); Text: where
     /// the change starts, in code points; Caret: the new caret.
     int Index = 0;
@@ -84,6 +86,7 @@ private:
         std::map<TKey, uint32_t>& ids);
     void DropInherited(std::vector<TAccessibleChange>& changes) const;
     void GatherRenames(std::vector<TAccessibleChange>& changes) const;
+    void TellChoices(std::vector<TAccessibleChange>& changes) const;
     static void Compare(
         uint32_t id, const TEntry& before, const TEntry& after, std::vector<TAccessibleChange>& out);
 

@@ -18,6 +18,8 @@ constexpr const char* kAction = "org.a11y.atspi.Action";
 constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kEditableText = "org.a11y.atspi.EditableText";
 constexpr const char* kTable = "org.a11y.atspi.Table";
+constexpr const char* kTableCell = "org.a11y.atspi.TableCell";
+constexpr const char* kSelection = "org.a11y.atspi.Selection";
 constexpr const char* kApplication = "org.a11y.atspi.Application";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr const char* kPathPrefix = "/org/a11y/atspi/accessible/";
@@ -26,7 +28,7 @@ constexpr const char* kNullPath = "/org/a11y/atspi/null";
 constexpr const char* kEventObject = "org.a11y.atspi.Event.Object";
 
 // The protocol's numbers for our roles, in TAccessibleRole's order.
-constexpr std::array<uint32_t, 11> kRoleNumbers { 75, 23, 39, 29, 79, 7, 43, 62, 27, 55, 56 };
+constexpr std::array<uint32_t, 12> kRoleNumbers { 75, 23, 39, 29, 79, 7, 43, 62, 27, 55, 56, 32 };
 
 struct TStateMapping {
     uint32_t Number; // the bit in the protocol's state set
@@ -46,6 +48,7 @@ constexpr std::array<TStateMapping, static_cast<size_t>(TAccessibleState::Count)
     { 26, "single-line" },
     { 22, "selectable" },
     { 1, "active" },
+    { 23, "selected" },
 } };
 constexpr uint32_t kSensitive = 24;
 
@@ -214,6 +217,8 @@ bool TAtSpiAdapter::Answer(
         || (offered(kText) && AnswerText(call, id, member))
         || (offered(kEditableText) && AnswerEditableText(call, id, member))
         || (offered(kTable) && AnswerTable(call, id, member))
+        || (offered(kTableCell) && AnswerTableCell(call, id, member))
+        || (offered(kSelection) && AnswerSelection(call, id, member))
         || (offered(kApplication) && AnswerApplication(call, id, member));
 }
 
@@ -225,12 +230,16 @@ std::vector<std::string> TAtSpiAdapter::Interfaces(uint32_t id) const
     const TAccessibleNode& node = *m_snapshot.Node(id);
     if (!node.Actions.empty())
         list.emplace_back(kAction);
-    if (node.Text)
+    if (node.HasText())
         list.emplace_back(kText);
-    if (node.Text && node.Editing)
+    if (node.HasText() && node.Editing)
         list.emplace_back(kEditableText);
     if (node.Role == TAccessibleRole::Table)
         list.emplace_back(kTable);
+    if (TableOf(id) != TAccessibleSnapshot::kNone)
+        list.emplace_back(kTableCell);
+    if (node.SelectsChildren)
+        list.emplace_back(kSelection);
     return list;
 }
 
@@ -410,35 +419,6 @@ bool TAtSpiAdapter::AnswerAction(DBusMessage* call, uint32_t id, const std::stri
     return true;
 }
 
-bool TAtSpiAdapter::AnswerTable(DBusMessage* call, uint32_t id, const std::string& member)
-{
-    const TDBusLibrary& dbus = m_bus->Library();
-    const TAccessibleNode& node = *m_snapshot.Node(id);
-    const auto& cells = m_snapshot.Children(id);
-    const int columns = std::max(node.Columns, 1);
-    TDBusReader args(dbus, call);
-    if (member == "GetAccessibleAt" || member == "GetIndexAt") {
-        const int row = args.Int32().value_or(-1), column = args.Int32().value_or(-1);
-        const bool inside = row >= 0 && row < node.Rows && column >= 0 && column < node.Columns;
-        const int index = inside ? row * columns + column : -1;
-        const bool exists = index >= 0 && static_cast<size_t>(index) < cells.size();
-        Reply(call, [&](TDBusWriter& w) {
-            if (member == "GetIndexAt")
-                w.Int32(exists ? index : -1);
-            else
-                WriteReference(w, exists ? cells[static_cast<size_t>(index)] : TAccessibleSnapshot::kNone);
-        });
-    } else if (member == "GetRowAtIndex" || member == "GetColumnAtIndex") {
-        const int index = args.Int32().value_or(-1);
-        const bool exists = index >= 0 && static_cast<size_t>(index) < cells.size();
-        const int value = !exists ? -1 : member == "GetRowAtIndex" ? index / columns : index % columns;
-        Reply(call, [&](TDBusWriter& w) { w.Int32(value); });
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool TAtSpiAdapter::AnswerApplication(DBusMessage* call, uint32_t, const std::string& member)
 {
     if (member == "GetLocale") {
@@ -493,7 +473,7 @@ bool TAtSpiAdapter::WriteProperty(
     } else if (iface == kText) {
         if (name == "CharacterCount")
             return variant(
-                "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(FromUtf8(*node.Text).size())); });
+                "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(Utf8Length(node.TextNow()))); });
         if (name == "CaretOffset")
             return variant("i", [&](TDBusWriter& v) { v.Int32(node.Caret); });
     } else if (iface == kTable) {
@@ -503,6 +483,20 @@ bool TAtSpiAdapter::WriteProperty(
             return variant("i", [&](TDBusWriter& v) { v.Int32(0); });
         if (name == "Caption" || name == "Summary")
             return variant("(so)", [&](TDBusWriter& v) { WriteReference(v, TAccessibleSnapshot::kNone); });
+    } else if (iface == kTableCell) {
+        const std::pair<int, int> place = CellPlace(id);
+        const int row = place.first, column = place.second;
+        if (name == "RowSpan" || name == "ColumnSpan")
+            return variant("i", [&](TDBusWriter& v) { v.Int32(1); });
+        if (name == "Position")
+            return variant("(ii)", [&](TDBusWriter& v) {
+                v.Container(DBUS_TYPE_STRUCT, nullptr, [&](TDBusWriter& s) { s.Int32(row).Int32(column); });
+            });
+        if (name == "Table")
+            return variant("(so)", [&](TDBusWriter& v) { WriteReference(v, TableOf(id)); });
+    } else if (iface == kSelection && name == "NSelectedChildren") {
+        return variant(
+            "i", [&](TDBusWriter& v) { v.Int32(static_cast<int32_t>(SelectedChildren(id).size())); });
     } else if (iface == kApplication) {
         if (name == "ToolkitName")
             return variant("s", [&](TDBusWriter& v) { v.String("vorn"); });
@@ -537,12 +531,14 @@ bool TAtSpiAdapter::AnswerProperties(DBusMessage* call, uint32_t id, const std::
         return true;
     }
     if (member == "GetAll") {
-        static const std::array<std::pair<const char*, std::array<const char*, 7>>, 5> kNames { {
+        static const std::array<std::pair<const char*, std::array<const char*, 7>>, 7> kNames { {
             { kAccessible,
                 { "Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId", "HelpText" } },
             { kAction, { "NActions" } },
             { kText, { "CharacterCount", "CaretOffset" } },
             { kTable, { "NRows", "NColumns", "NSelectedRows", "NSelectedColumns", "Caption", "Summary" } },
+            { kTableCell, { "RowSpan", "ColumnSpan", "Position", "Table" } },
+            { kSelection, { "NSelectedChildren" } },
             { kApplication, { "ToolkitName", "Version", "AtspiVersion", "Id" } },
         } };
         Reply(call, [&](TDBusWriter& w) {
@@ -679,6 +675,15 @@ void TAtSpiAdapter::Emit(const TAccessibleChange& change)
     case K::VisibleData:
         signal(kEventObject, "VisibleDataChanged", "", 0, 0, "i", none);
         break;
+    case K::ChildSelection:
+        signal(kEventObject, "SelectionChanged", "", 0, 0, "i", none);
+        break;
+    case K::ActiveDescendant: {
+        const uint32_t child = change.Child;
+        signal(kEventObject, "ActiveDescendantChanged", "", change.Index, 0, "(so)",
+            [&](TDBusWriter& v) { WriteReference(v, child); });
+        break;
+    }
     }
 }
 

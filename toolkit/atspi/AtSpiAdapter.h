@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -45,6 +47,14 @@ private:
     /// After a client changed something: the program's own follow-up, then the events.
     void Acted(bool done);
     bool AnswerTable(DBusMessage* call, uint32_t id, const std::string& member);
+    bool AnswerTableCell(DBusMessage* call, uint32_t id, const std::string& member);
+    bool AnswerSelection(DBusMessage* call, uint32_t id, const std::string& member);
+    /// The table a cell lies in (its parent, when that is a table), or kNone.
+    uint32_t TableOf(uint32_t id) const;
+    /// A cell's row and column; (-1, -1) for a node that is no cell.
+    std::pair<int, int> CellPlace(uint32_t id) const;
+    /// The children of a node that are chosen, in order.
+    std::vector<uint32_t> SelectedChildren(uint32_t id) const;
     bool AnswerApplication(DBusMessage* call, uint32_t id, const std::string& member);
     bool AnswerProperties(DBusMessage* call, uint32_t id, const std::string& member);
     /// Writes one property's value; false when the node has no such property.

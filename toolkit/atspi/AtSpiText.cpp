@@ -77,7 +77,7 @@ bool TAtSpiAdapter::AnswerText(DBusMessage* call, uint32_t id, const std::string
 {
     const TDBusLibrary& dbus = m_bus->Library();
     const TAccessibleNode& node = *m_snapshot.Node(id);
-    const std::u32string text = FromUtf8(node.Text.value_or(""));
+    const std::u32string text = FromUtf8(node.TextNow());
     const auto length = static_cast<int>(text.size());
     TDBusReader args(dbus, call);
     const auto range = [&](TDBusWriter& w, const TRange& r) {

@@ -156,6 +156,9 @@ public:
     virtual void ShowWindow(int window, bool visible) = 0;
     /// Changes the window's title.
     virtual void SetWindowTitle(int window, const std::string& title) = 0;
+    /// Replaces the window's icon (as TWindowParams gives it at creation), e.g. with the size of a new
+    /// scale. Where the window system has no icon of the window's own, nothing happens.
+    virtual void SetIcon(int /*window*/, const uint32_t* /*pixels*/, int /*size*/) { }
     /// Widths of the frame the window system draws around the client area; zeros when none. For a
     /// window not shown yet a backend may ask the window manager and wait briefly for the answer.
     virtual TRect FrameExtents(int window) = 0;
@@ -167,8 +170,13 @@ public:
     /// for window 0, the scale a window opened now would start with. Never below 1.
     virtual double WindowScale(int /*window*/) { return 1.0; }
 
-    /// The window's framebuffer, valid until the next Resize event of that window.
+    /// The window's framebuffer, valid until the next Resize event of that window, and on a
+    /// backend whose SurfaceMovesOnPresent is true only until the next Present: asked again then,
+    /// it holds the picture presented so far.
     virtual TSurface Surface(int window) = 0;
+    /// Whether the layer draws straight into the buffers the window system shows, so that after a
+    /// Present the next drawing goes to another one (Surface asked again); false: one framebuffer.
+    virtual bool SurfaceMovesOnPresent() const { return false; }
     /// Shows the given rectangles of the framebuffer on screen.
     virtual void Present(int window, std::span<const TRect> rects) = 0;
 

@@ -9,6 +9,7 @@
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace vorn {
@@ -161,6 +162,17 @@ TRect TEdit::CaretRect() const
     return TRect::FromSize(static_cast<int>(x), TextTop(), 1, face.LineHeight()).Intersect(field);
 }
 
+// The pixels the caret's line may cover: at a scale that is not 1 it is a line's device width from
+// its logical pixel's first device pixel, which may reach into the next logical pixel.
+TRect TEdit::CaretArea() const
+{
+    TRect r = CaretRect();
+    const WindowHost* host = Host();
+    if (!r.IsEmpty() && host && host->Surface().Scale != 1.0)
+        ++r.Right;
+    return r;
+}
+
 // Scrolls the least that shows the caret, and no further right than the end of the text needs.
 void TEdit::ScrollToCaret()
 {
@@ -241,9 +253,11 @@ void TEdit::Paint()
     }
     run(selHi, end);
 
-    if (focused && m_caretOn) {
-        canvas.Brush().SetColor(clWindowText);
-        canvas.FillRect(CaretRect());
+    if (const TRect caret = CaretRect(); focused && m_caretOn && !caret.IsEmpty()) {
+        // A line: as wide as every other at any scale.
+        canvas.Pen().SetColor(clWindowText);
+        canvas.MoveTo(caret.Left, caret.Top);
+        canvas.LineTo(caret.Left, caret.Bottom);
     }
 }
 
@@ -490,7 +504,7 @@ void TEdit::WindowFocusChanged()
         ShowCaretNow();
     } else {
         StopBlinking();
-        InvalidateRect(CaretRect());
+        InvalidateRect(CaretArea());
     }
 }
 
@@ -505,7 +519,7 @@ void TEdit::ShowCaretNow()
     m_blinkTimer = host->SetTimer(this, kBlinkMs, [this] { Blink(); });
     if (!m_caretOn) {
         m_caretOn = true;
-        InvalidateRect(CaretRect());
+        InvalidateRect(CaretArea());
     }
 }
 
@@ -523,11 +537,11 @@ void TEdit::Blink()
     // The focus can go without DoExit when the edit is hidden or disabled.
     if (!Focused()) {
         StopBlinking();
-        InvalidateRect(CaretRect());
+        InvalidateRect(CaretArea());
         return;
     }
     m_caretOn = !m_caretOn;
-    InvalidateRect(CaretRect());
+    InvalidateRect(CaretArea());
 }
 
 // Where the code point at `offset` is drawn, scrolled as the field is now.
@@ -559,7 +573,19 @@ void TEdit::DescribeAccessible(TAccessibleNode& node)
 {
     TWinControl::DescribeAccessible(node);
     node.Role = TAccessibleRole::Entry;
-    node.Text = Text();
+    // Read when a reader asks, which may come after the edit is gone and before the next tree.
+    const auto alive = std::make_shared<TComponentGuard>(this);
+    node.ReadText = [this, alive] { return alive->Alive() ? Text() : std::string(); };
+    node.TextVersion = m_text.Version();
+    node.TextChangesSince = [this, alive](uint64_t since, std::vector<TAccessibleNode::TTextEdit>& into) {
+        std::vector<TEditText::TChange> changes;
+        into.clear();
+        if (!alive->Alive() || !m_text.ChangesSince(since, changes))
+            return false;
+        for (TEditText::TChange& c : changes)
+            into.push_back({ static_cast<int>(c.At), std::move(c.Removed), std::move(c.Inserted) });
+        return true;
+    };
     node.Caret = static_cast<int>(m_text.Caret());
     node.SelectionStart = static_cast<int>(m_text.SelStart());
     node.SelectionEnd = static_cast<int>(m_text.SelEnd());

@@ -82,6 +82,7 @@ private:
     size_t IndexAtX(int x) const;
     size_t CharAtX(int x) const;
     TRect CaretRect() const;
+    TRect CaretArea() const;
     TRect CharacterBox(int offset) const;
     bool ReplaceRange(int start, int end, std::u32string_view with);
     void ScrollToCaret();

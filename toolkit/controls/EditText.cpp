@@ -113,12 +113,36 @@ bool TEditText::SetText(std::u32string text)
 {
     if (text.size() == Length() && Substr(0, Length()) == text)
         return false;
+    Record({ 0, ToUtf8(Substr(0, Length())), ToUtf8(text) });
     m_wide = static_cast<size_t>(
         std::count_if(text.begin(), text.end(), [](char32_t ch) { return ch >= 0x80; }));
     m_text = std::move(text);
     m_gapStart = m_gapEnd = m_text.size();
     m_caret = m_anchor = 0;
     Changed();
+    return true;
+}
+
+void TEditText::Record(TChange change)
+{
+    // Enough for the changes of one round of the message loop, which is how far back a reader
+    // of the text looks; older ones are let go, and a long one soon.
+    constexpr size_t kKept = 64, kKeptBytes = size_t(1) << 16;
+    m_changeBytes += change.Removed.size() + change.Inserted.size();
+    m_changes.push_back(std::move(change));
+    while (m_changes.size() > 1 && (m_changes.size() > kKept || m_changeBytes > kKeptBytes)) {
+        m_changeBytes -= m_changes.front().Removed.size() + m_changes.front().Inserted.size();
+        m_changes.erase(m_changes.begin());
+    }
+    ++m_version;
+}
+
+bool TEditText::ChangesSince(uint64_t since, std::vector<TChange>& into) const
+{
+    into.clear();
+    if (since > m_version || m_version - since > m_changes.size())
+        return false;
+    into.assign(m_changes.end() - static_cast<std::ptrdiff_t>(m_version - since), m_changes.end());
     return true;
 }
 
@@ -144,6 +168,7 @@ bool TEditText::ReplaceSelection(std::u32string_view with)
     m_caret = m_anchor = lo + with.size();
     if (same)
         return false;
+    Record({ lo, ToUtf8(Substr(lo, count)), ToUtf8(with) });
     Utf8Replaced(lo, count, with);
     // The gap goes to the selection's end, takes it in, and the new text fills it from its start.
     GapTo(lo + count, 0);

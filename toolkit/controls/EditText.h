@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 VORN_EXPORTS_BEGIN
 namespace vorn {
@@ -56,6 +58,18 @@ public:
     /// Delete: deletes the selection, or else the code point after the caret.
     bool DeleteForward();
 
+    /// One change of the text: at code point At, Removed (UTF-8) gave way to Inserted.
+    struct TChange {
+        size_t At = 0;
+        std::string Removed;
+        std::string Inserted;
+    };
+    /// A number that grows by one with every change of the text.
+    uint64_t Version() const { return m_version; }
+    /// The changes from version `since` to now, in order; false when they are no longer known
+    /// (more than the last few), and `into` is left empty.
+    bool ChangesSince(uint64_t since, std::vector<TChange>& into) const;
+
     /// The start of the word at or before `from`, passing blanks first: where Ctrl+Left goes.
     size_t WordLeft(size_t from) const;
     /// The start of the next word after `from`, passing the rest of this one and the blanks after
@@ -67,6 +81,8 @@ public:
 
 private:
     void Changed() { m_utf8Stale = true; }
+    /// Counts a change and keeps it with the last few.
+    void Record(TChange change);
     /// Keeps Utf8()'s answer for [lo, lo + count) replaced by `with` where the bytes of the text
     /// before lo are found without counting (no code point of the text takes more than one).
     void Utf8Replaced(size_t lo, size_t count, std::u32string_view with);
@@ -82,6 +98,9 @@ private:
     size_t m_wide = 0; // code points that take more than one byte in UTF-8
     mutable std::string m_utf8; // Utf8()'s answer, encoded from m_text on demand
     mutable bool m_utf8Stale = false;
+    uint64_t m_version = 0;
+    std::vector<TChange> m_changes; // the last few, the latest last: m_version's is m_changes.back()
+    size_t m_changeBytes = 0; // the text they hold
 };
 
 } // namespace vorn

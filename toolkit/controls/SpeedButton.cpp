@@ -87,16 +87,16 @@ void TSpeedButton::Paint()
     const TRect r = ClientRect();
     const bool pressed = m_push.Pressed();
     const bool sunken = m_down || pressed;
-    if (sunken) {
+    // The face under the edge: at a fractional scale the edge's rings, a line width each, cover more
+    // or less than their logical pixels.
+    if (m_down && !pressed)
+        DrawDitheredFace(canvas, r);
+    else
+        canvas.Fill(0, 0, r.Right, r.Bottom, PixelOf(clBtnFace));
+    if (sunken)
         DrawSunkenEdge(canvas, r);
-        if (m_down && !pressed)
-            DrawDitheredFace(canvas, Inset(r, 2));
-        else
-            canvas.Fill(2, 2, r.Right - 2, r.Bottom - 2, PixelOf(clBtnFace));
-    } else {
+    else
         DrawRaisedEdge(canvas, r);
-        canvas.Fill(2, 2, r.Right - 2, r.Bottom - 2, PixelOf(clBtnFace));
-    }
     canvas.Font() = Font();
     const TPoint at = CentredCaption(canvas, r, Caption());
     const int shift = sunken ? 1 : 0; // the caption sinks with the face

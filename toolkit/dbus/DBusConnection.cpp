@@ -181,6 +181,12 @@ void TDBusConnection::AddMatch(const std::string& rule)
     Write();
 }
 
+void TDBusConnection::RemoveMatch(const std::string& rule)
+{
+    m_dbus.dbus_bus_remove_match(m_connection, rule.c_str(), nullptr);
+    Write();
+}
+
 void TDBusConnection::Write()
 {
     if (m_fd < 0)

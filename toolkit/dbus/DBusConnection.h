@@ -51,6 +51,7 @@ public:
     /// Sends and releases a method call; `onReply` runs from the event loop when the answer comes.
     void Call(DBusMessage* message, TReplyHandler onReply);
     void AddMatch(const std::string& rule);
+    void RemoveMatch(const std::string& rule);
     /// Every signal that reaches this connection goes to `handler`.
     void OnSignal(TMessageHandler handler) { m_signalHandler = std::move(handler); }
     /// Method calls to `path` and every path below it go to `handler`; unhandled ones are answered

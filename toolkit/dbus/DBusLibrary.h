@@ -32,6 +32,7 @@ struct TDBusLibrary {
     X(dbus_bus_register)                                                                                     \
     X(dbus_bus_get_unique_name)                                                                              \
     X(dbus_bus_add_match)                                                                                    \
+    X(dbus_bus_remove_match)                                                                                 \
     X(dbus_pending_call_set_notify)                                                                          \
     X(dbus_pending_call_steal_reply)                                                                         \
     X(dbus_pending_call_unref)                                                                               \

@@ -130,6 +130,12 @@ std::optional<bool> TDBusReader::Bool()
     return Take(DBUS_TYPE_BOOLEAN, &v) ? std::optional<bool>(v != FALSE) : std::nullopt;
 }
 
+std::optional<double> TDBusReader::Double()
+{
+    double v = 0;
+    return Take(DBUS_TYPE_DOUBLE, &v) ? std::optional<double>(v) : std::nullopt;
+}
+
 std::optional<TDBusReader> TDBusReader::Enter()
 {
     const int type = Type();

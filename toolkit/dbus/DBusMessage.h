@@ -48,6 +48,7 @@ public:
     std::optional<int32_t> Int32();
     std::optional<uint32_t> UInt32();
     std::optional<bool> Bool();
+    std::optional<double> Double();
     /// The contents of the container (array, struct, variant, dict entry) here, and moves past it.
     std::optional<TDBusReader> Enter();
     void Skip();

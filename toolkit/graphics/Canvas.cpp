@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -93,8 +94,82 @@ bool TCanvas::ClipDevice(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) con
 
 void TCanvas::FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
 {
-    if (!ClipBox(x0, y0, x1, y1))
+    if (ClipBox(x0, y0, x1, y1))
+        FillBox(x0, y0, x1, y1, pixel);
+}
+
+void TCanvas::FillLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool thinX, bool thinY, uint32_t pixel)
+{
+    if (m_scale.IsOne() || !(thinX || thinY)) {
+        FillClipped(x0, y0, x1, y1, pixel);
         return;
+    }
+    const int64_t width = m_scale.LineWidth();
+    const auto along = [&](int64_t& from, int64_t& to, int64_t origin, bool thin) {
+        from = m_scale.Edge(Near(from + origin));
+        to = thin ? from + width : m_scale.Edge(Near(to + origin));
+    };
+    along(x0, x1, m_origin.X, thinX);
+    along(y0, y1, m_origin.Y, thinY);
+    if (ClipDevice(x0, y0, x1, y1))
+        FillBox(x0, y0, x1, y1, pixel);
+}
+
+TRect TCanvas::DeviceRect(const TRect& r)
+{
+    Ready();
+    const auto edge = [&](int v, int origin) {
+        return static_cast<int>(std::clamp<int64_t>(m_scale.Edge(Near(int64_t { v } + origin)),
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return { edge(r.Left, m_origin.X), edge(r.Top, m_origin.Y), edge(r.Right, m_origin.X),
+        edge(r.Bottom, m_origin.Y) };
+}
+
+void TCanvas::FillDevice(const TRect& device, uint32_t pixel)
+{
+    Ready();
+    int64_t x0 = device.Left, y0 = device.Top, x1 = device.Right, y1 = device.Bottom;
+    if (ClipDevice(x0, y0, x1, y1))
+        FillBox(x0, y0, x1, y1, pixel);
+}
+
+void TCanvas::CopyDevice(int x, int y, int height, std::span<const uint32_t> row)
+{
+    Ready();
+    int64_t x0 = x, y0 = y, x1 = int64_t { x } + static_cast<int64_t>(row.size()),
+            y1 = int64_t { y } + height;
+    if (ClipDevice(x0, y0, x1, y1))
+        CopyRows(x0, y0, x1, y1, row.data() + (x0 - x));
+}
+
+TRect TCanvas::FrameRing(
+    const TRect& r, int ring, uint32_t topLeft, uint32_t bottomRight, bool topRowOwnsCorner)
+{
+    Ready();
+    const int64_t w = m_scale.LineWidth(), in = int64_t { ring } * w;
+    const TRect d = DeviceRect(r);
+    const int64_t l = d.Left + in, t = d.Top + in, rr = d.Right - in, b = d.Bottom - in;
+    if (ring < 0 || rr <= l || b <= t)
+        return {};
+    // Squeezed below two lines, the far ones win, as the rows drawn last at scale 1.
+    const int64_t lw = std::min(w, rr - l), tw = std::min(w, b - t);
+    const int64_t corner = topRowOwnsCorner ? rr : rr - lw;
+    const auto fill = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel) {
+        if (ClipDevice(x0, y0, x1, y1))
+            FillBox(x0, y0, x1, y1, pixel);
+    };
+    fill(l, t, corner, t + tw, topLeft);
+    fill(l, t + tw, l + lw, b - tw, topLeft);
+    fill(l, b - tw, rr, b, bottomRight);
+    fill(rr - lw, topRowOwnsCorner ? t + tw : t, rr, b - tw, bottomRight);
+    const auto narrow = [](int64_t v) { return static_cast<int>(v); };
+    return { narrow(l + lw), narrow(t + tw), narrow(std::max(l + lw, rr - lw)),
+        narrow(std::max(t + tw, b - tw)) };
+}
+
+void TCanvas::FillBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+{
     // Locals, so the stores into the pixels cannot be taken to change the surface's fields.
     const auto count = static_cast<size_t>(x1 - x0), stride = static_cast<size_t>(m_surface.Stride);
     uint32_t* const first = m_surface.Row(static_cast<int>(y0)) + x0;
@@ -277,14 +352,19 @@ void TCanvas::LineTo(int x, int y)
     }
     const int64_t one = 1; // x + 1 must not overflow at INT_MAX
     if (from.Y == y) { // leftwards the span is (x, from.X]
-        FillClipped(from.X <= x ? from.X : x + one, y, from.X <= x ? x : from.X + one, y + one, pixel);
+        FillLine(
+            from.X <= x ? from.X : x + one, y, from.X <= x ? x : from.X + one, y + one, false, true, pixel);
         return;
     }
     if (from.X == x) {
-        FillClipped(x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, pixel);
+        FillLine(
+            x, from.Y <= y ? from.Y : y + one, x + one, from.Y <= y ? y : from.Y + one, true, false, pixel);
         return;
     }
-    SweepLine(from, { x, y }, 0, [&](int64_t px, int64_t py) { FillClipped(px, py, px + 1, py + 1, pixel); });
+    // At another scale a point's line-width square reaches into the next logical pixel, which the
+    // clip may hold when the point's own does not.
+    SweepLine(from, { x, y }, m_scale.IsOne() ? 0 : 1,
+        [&](int64_t px, int64_t py) { FillLine(px, py, px + 1, py + 1, true, true, pixel); });
 }
 
 // A wide pen as a square of Width pixels swept along the line, the end point left out as always.
@@ -337,11 +417,19 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     Ready();
     if (right <= left || bottom <= top)
         return;
+    const uint32_t pen = m_pen.Pixel();
+    if (!m_scale.IsOne()) { // the pen's rings, each a line, and the brush inside them
+        TRect inside = DeviceRect({ left, top, right, bottom });
+        for (int ring = 0; ring < m_pen.Width() && !inside.IsEmpty(); ++ring)
+            inside = FrameRing({ left, top, right, bottom }, ring, pen, pen);
+        if (m_brush.Style() != TBrushStyle::bsClear)
+            FillDevice(inside, m_brush.Pixel());
+        return;
+    }
     const int64_t l = left, t = top, r = right, b = bottom;
     const int64_t w = std::min<int64_t>({ m_pen.Width(), (r - l + 1) / 2, (b - t + 1) / 2 });
     if (m_brush.Style() != TBrushStyle::bsClear)
         FillClipped(l + w, t + w, r - w, b - w, m_brush.Pixel());
-    const uint32_t pen = m_pen.Pixel();
     FillClipped(l, t, r, t + w, pen); // top
     FillClipped(l, b - w, r, b, pen); // bottom
     FillClipped(l, t + w, l + w, b - w, pen); // left

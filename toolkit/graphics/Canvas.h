@@ -27,7 +27,10 @@ class TFontFace;
 /// their settings from one drawing pass to the next; only the target changes. Coordinates, the
 /// origin and the clip are logical pixels; on a surface of another scale every edge goes to the
 /// device pixel TDeviceScale::Edge gives (of its place in the window, so that neighbours tile),
-/// the rule applied once per primitive, and text is rasterised at the scaled size.
+/// the rule applied once per primitive, and text is rasterised at the scaled size. Lines are the
+/// exception: a line one logical pixel wide (a 1-pixel pen's, a frame ring) is LineWidth device
+/// pixels wide wherever it falls, from the device edge of its logical pixel's start (the far one for
+/// the bottom and right rings of a frame), so that equal lines look equal.
 class TCanvas {
 public:
     TCanvas() = default;
@@ -53,6 +56,13 @@ public:
     /// brush unless the brush style is clear.
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    /// Ring `ring` of the frame on r (0 the outermost, 1 the ring inside it, ...), a line one logical
+    /// pixel wide: `topLeft` on its top row and left column, `bottomRight` on its bottom row and right
+    /// column. The right column owns the top-right corner, or the top row when `topRowOwnsCorner`; the
+    /// bottom row owns the bottom-left one. At any scale each ring is LineWidth device pixels, counted
+    /// in from the device edges of r, so nested rings stack evenly. Returns the device rectangle inside it.
+    TRect FrameRing(
+        const TRect& r, int ring, uint32_t topLeft, uint32_t bottomRight, bool topRowOwnsCorner = false);
     /// Text in the canvas font with the top-left of its line box at (x, y); the background is untouched.
     /// Widths and heights of text are logical, the scaled font's own divided by the scale.
     void TextOut(int x, int y, std::string_view utf8);
@@ -66,6 +76,13 @@ public:
     TColor Pixel(int x, int y);
     /// The scale of the surface drawn on (1 while nothing is bound).
     const TDeviceScale& DeviceScale() const { return m_scale; }
+    /// The device pixels of the surface that a rectangle in canvas coordinates covers, each edge by the rule.
+    TRect DeviceRect(const TRect& r);
+    /// Covers device pixels [Left, Right) x [Top, Bottom) of the surface, as far as the clip lets it:
+    /// for what must be exact in device pixels (lines at a scale that is not whole).
+    void FillDevice(const TRect& device, uint32_t pixel);
+    /// The same row of device pixels on `height` device rows from (x, y): row[k] at (x + k, y + i).
+    void CopyDevice(int x, int y, int height, std::span<const uint32_t> row);
 
     /// Where drawing goes until Unbind. `origin` and `clip` are logical window coordinates; the clip
     /// is cut to the surface.
@@ -127,6 +144,11 @@ private:
     /// The font of the canvas at the surface's scale.
     const TFontFace& DeviceFace() const;
     void FillClipped(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+    /// Fills a box ClipDevice has cut.
+    void FillBox(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel);
+    /// As FillClipped, for a line: along each axis marked thin, its one logical pixel is LineWidth device
+    /// pixels.
+    void FillLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool thinX, bool thinY, uint32_t pixel);
     void ThickLine(TPoint from, TPoint to, uint32_t pixel);
     template <class Plot> void SweepLine(TPoint from, TPoint to, int64_t grow, Plot plot);
 

@@ -55,6 +55,12 @@ public:
             return false;
         m_ascent = static_cast<int>(metrics.tmAscent);
         m_descent = static_cast<int>(metrics.tmDescent);
+        // GDI rounds the ascent and the descent apart, so a cell asked for may come a pixel taller or
+        // shorter: the line is the cell, as the layout reckons with it.
+        if (size.Cell) {
+            m_ascent = std::min(m_ascent, size.Pixels);
+            m_descent = size.Pixels - m_ascent;
+        }
         m_fallbackAdvance = FallbackAdvance(static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading));
         m_trueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
         m_name = FromUtf16(reinterpret_cast<const char16_t*>(chosen));

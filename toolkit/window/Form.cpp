@@ -103,6 +103,13 @@ void TForm::FetchSurface()
 {
     m_surface = Backend().Surface(m_window);
     m_surface.Scale = m_scale.Value();
+    m_surfaceMoved = false;
+}
+
+void TForm::RefreshSurface()
+{
+    if (m_surfaceMoved && m_window)
+        FetchSurface();
 }
 
 TSize TForm::ControlExtent() const
@@ -135,9 +142,7 @@ void TForm::OpenWindow()
     params.Top = Top();
     params.Width = DeviceLength(Width());
     params.Height = DeviceLength(Height());
-    const bool own = !m_icon.empty();
-    const TIcon icon = IconForScale(
-        own ? m_icon : Application->Icon(), own ? m_iconSize : Application->IconSize(), m_scale.Value());
+    const TIcon icon = ScaledIcon();
     params.IconPixels = icon.Pixels.empty() ? nullptr : icon.Pixels.data();
     params.IconSize = icon.Side;
     params.AppName = Application->AppName();
@@ -156,6 +161,13 @@ void TForm::OpenWindow()
         backend.SetClientSize(m_window, wanted.Width, wanted.Height);
         FetchSurface();
     }
+}
+
+TIcon TForm::ScaledIcon() const
+{
+    const bool own = !m_icon.empty();
+    return IconForScale(
+        own ? m_icon : Application->Icon(), own ? m_iconSize : Application->IconSize(), m_scale.Value());
 }
 
 void TForm::Show()
@@ -501,7 +513,10 @@ void TForm::ChangeScale()
     // The logical client size stays: the window asks for its device pixels at the new scale, and
     // until they come the picture is drawn at the new scale on what the window has.
     const TSize client { ClientWidth(), ClientHeight() };
+    const int iconSide = ScaledIcon().Side;
     m_scale = scale;
+    if (const TIcon icon = ScaledIcon(); icon.Side != iconSide && !icon.Pixels.empty())
+        Backend().SetIcon(m_window, icon.Pixels.data(), icon.Side);
     m_surface.Scale = scale.Value();
     Backend().SetClientSize(
         m_window, std::max(1, DeviceLength(client.Width)), std::max(1, DeviceLength(client.Height)));
@@ -541,6 +556,8 @@ void TForm::PaintUpdateRegion()
     AddMoves();
     m_scroller.Refresh(); // when the bars come or go, the whole window is marked
     const std::vector<TRect> region = m_updateRegion.Take();
+    if (!region.empty())
+        RefreshSurface();
     const ScrollBars::TLayout& bars = m_scroller.Layout();
     const bool anyBar = bars.Horizontal || bars.Vertical;
     for (const TRect& r : region) {
@@ -559,6 +576,7 @@ void TForm::PaintUpdateRegion()
 TRect TForm::BeginImmediate(const TRect& rect)
 {
     m_scroller.Refresh();
+    RefreshSurface();
     const TRect shown = rect.Intersect(ViewRect()).Intersect({ 0, 0, ClientWidth(), ClientHeight() });
     if (shown.IsEmpty() || !m_surface.Pixels)
         return {};
@@ -584,8 +602,14 @@ void TForm::Present()
     // An expose or a drawing at once before the first paint would show an unfinished picture.
     if (m_presentRegion.Empty() || !m_painted)
         return;
-    if (m_window && Visible())
+    if (m_window && Visible()) {
         Backend().Present(m_window, m_presentRegion.Rects());
+        if (Backend().SurfaceMovesOnPresent()) {
+            // Drawing at once asks for its place, and so for the framebuffer, again.
+            m_surfaceMoved = true;
+            GeometryChanged();
+        }
+    }
     m_presentRegion.Clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vorn/toolkit/window/InputRouter.h>
 #include <vorn/toolkit/window/Scroller.h>
 #include <vorn/toolkit/window/UpdateRegion.h>
+#include <vorn/toolkit/window/WindowIcon.h>
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +53,8 @@ public:
     TForm* PopupOf() const { return m_popupOf; }
     /// The form's hints (toolkit/window/HintController.h).
     THintController& Hints() { return *m_hints; }
-    /// The window's icon: size x size pixels 0xAARRGGBB, row after row; read at the first Show.
+    /// The window's icon: size x size pixels 0xAARRGGBB, row after row; read at the first Show and
+    /// at each change of scale, which takes the size that suits the new scale.
     void SetIcon(std::vector<uint32_t> pixels, int size);
 
     /// The client area's width in logical pixels: the framebuffer's once the window exists, else Width().
@@ -203,14 +205,19 @@ private:
     void Present();
     /// Takes the window's framebuffer anew, with the form's scale.
     void FetchSurface();
+    /// Takes it anew if a Present may have moved it (SurfaceMovesOnPresent), before drawing.
+    void RefreshSurface();
     /// The window system changed the scale: the same logical size at the new one, repainted.
     void ChangeScale();
+    /// The form's icon, else the application's, at the size that suits the window's scale.
+    TIcon ScaledIcon() const;
     /// A logical length in device pixels, and back (the logical pixels that cover `device` pixels).
     int DeviceLength(int logical) const;
     int LogicalLength(int device) const;
 
     int m_window = 0;
     TSurface m_surface;
+    bool m_surfaceMoved = false; // presented since it was taken, on a backend that moves it then
     TDeviceScale m_scale;
     TPosition m_position = TPosition::poDesigned;
     bool m_keyPreview = false;

@@ -141,7 +141,12 @@ std::vector<std::string> TCompositor::ClientEnv(const std::vector<std::string>& 
         env.push_back("SWAYSOCK=" + m_dir + "/home/run/sway-ipc."
             + std::to_string(user ? user->Uid : getuid()) + "." + std::to_string(m_pid) + ".sock");
     }
-    env.insert(env.end(), extra.begin(), extra.end());
+    // An entry given here takes the place of one of the same name: the first one counts.
+    for (const std::string& entry : extra) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        env.push_back(entry);
+    }
     return env;
 }
 

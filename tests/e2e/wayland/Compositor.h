@@ -32,7 +32,8 @@ public:
     /// A folder the clients may write to.
     const std::string& Dir() const { return m_dir; }
 
-    /// Starts a client with its output in the files and env's NAME=value entries added.
+    /// Starts a client with its output in the files and env's NAME=value entries added, each in
+    /// place of the session's entry of that name (HOME, say).
     pid_t Start(const std::vector<std::string>& argv, const std::string& out, const std::string& err,
         const std::vector<std::string>& env = {}, int inFd = -1) const;
     /// Runs a short command to its end: its stdout, or nullopt when it failed or took too long.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #if defined(VORNCOLORPICKER_PATH)
@@ -215,6 +216,33 @@ TEST_P(NativeOnSway, PasteOverTheLimitChangesNothing)
     EXPECT_EQ(Digest(Paste()), Digest("$ffffff"));
 }
 
+// Each wtype run is a keyboard of its own, with a keymap of its own, that comes and goes: the
+// compositor often takes its first press before the program has bound the new keyboard, and then
+// tells the key only as held when the window is entered. Run at once, without the pause Keys gives
+// the seat, no key of several runs in a row is lost, and the Ctrl of one run is not held into the
+// next. Each key is held 100 ms: a key pressed and let go before the program could bind the
+// keyboard at all reaches no client.
+TEST_P(NativeOnSway, KeysOfSeveralKeyboardsInARowAllArrive)
+{
+    const auto type = [this](const std::string& key, bool ctrl = false) {
+        std::vector<std::string> argv { "wtype" };
+        if (ctrl)
+            argv.insert(argv.end(), { "-M", "ctrl" });
+        argv.insert(argv.end(), { "-P", key, "-s", "100", "-p", key });
+        if (ctrl)
+            argv.insert(argv.end(), { "-m", "ctrl" });
+        ASSERT_TRUE(sway.Run(argv));
+    };
+    Click(kEdit2);
+    type("a", true);
+    for (const char* digit : { "1", "2", "3", "4", "5", "6", "7", "8" })
+        type(digit);
+    type("a", true);
+    type("c", true);
+    WaitUntilHandled();
+    EXPECT_EQ(Paste(), "12345678");
+}
+
 // On its Wayland path the program maps none of X's or SDL's libraries: they come with the modules of
 // the other backends only.
 TEST_P(NativeOnSway, MapsNoLibraryOfXOrSdl)
@@ -249,6 +277,50 @@ TEST(OnSwayAtScale2, BuffersTakeTheOutputsScale)
     EXPECT_EQ(sway.Pixels(150, 100, 1, 2), (std::vector<uint32_t> { 0x8C733C, 0xC0C0C0 }))
         << "shown at twice its size";
     EXPECT_EQ(sway.Pixels(109, 69, 2, 2), (std::vector<uint32_t> { 0x336699, 0xC0C0C0, 0xC0C0C0, 0xC0C0C0 }));
+}
+
+// The compositor gives sizes in surface pixels: at scale 2 sway fits the 700 x 725 window (1400 x
+// 1450 device pixels) to its output, 640 x 512, and the client takes all 1280 x 1024 device pixels
+// of it, with scroll bars: the vertical one's dark outer edge runs down the output's right edge.
+TEST(OnSwayAtScale2, ConfiguredSizeIsInSurfacePixels)
+{
+    TCompositor sway(TShell::Sway, 2);
+    TWaylandProgram program(sway, VORNCOLORPICKER_PATH, {}, { "VORN_BACKEND=wayland" });
+    EXPECT_TRUE(sway.WaitForPixel(1279, 500, kBlack, 20000)) << program.Stderr();
+}
+
+// On an output of scale 2 the cursor comes from the theme's images of twice the size, shown at
+// buffer scale 2: as large as on an output of scale 1, and as sharp. Read from the requests the
+// program sends (libwayland's log of them).
+TEST(OnSwayAtScale2, CursorTakesTheOutputsScale)
+{
+    TCompositor sway(TShell::Sway, 2);
+    TWaylandProgram program(sway, VORNCOLORPICKER_PATH, {},
+        { "VORN_BACKEND=wayland", "WAYLAND_DEBUG=1", "XCURSOR_THEME=Adwaita", "XCURSOR_SIZE=24" });
+    ASSERT_TRUE(sway.WaitForPixel(2 * (kPickerLeft + 15), 2 * (kPickerTop + 5), 0x500000, 20000))
+        << program.Stderr().substr(0, 2000);
+    TVirtualPointer pointer(sway);
+    pointer.Move(300, 300);
+    const std::regex setCursor(R"(-> wl_pointer@\d+\.set_cursor\(\d+, wl_surface@(\d+), (\d+), (\d+)\))");
+    std::string log;
+    std::smatch cursor;
+    for (const double end = NowMs() + 20000; !std::regex_search(log, cursor, setCursor);) {
+        ASSERT_LT(NowMs(), end) << "no cursor set";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log = program.Stderr();
+    }
+    const std::string surface = "wl_surface@" + cursor[1].str();
+    EXPECT_NE(log.find(surface + ".set_buffer_scale(2)"), std::string::npos);
+    std::smatch attach;
+    ASSERT_TRUE(std::regex_search(log, attach, std::regex(surface + R"(\.attach\(wl_buffer@(\d+), 0, 0\))")));
+    // The buffer's size, from the last request that made a buffer of that id before it was attached.
+    const std::regex made("create_buffer\\(new id wl_buffer@" + attach[1].str() + R"(, \d+, (\d+), (\d+),)");
+    std::string size;
+    const std::string before = log.substr(0, static_cast<size_t>(attach.position(0)));
+    for (auto it = std::sregex_iterator(before.begin(), before.end(), made); it != std::sregex_iterator();
+         ++it)
+        size = (*it)[1].str() + " x " + (*it)[2].str();
+    EXPECT_EQ(size, "48 x 48");
 }
 
 // Weston offers no seat and no server-side decorations: the window shows with a frame of its

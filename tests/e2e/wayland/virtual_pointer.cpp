@@ -1,7 +1,9 @@
 // A pointer device of its own on the compositor's seat, driven line by line from stdin:
 // "move X Y" (output pixels), "down B", "up B" (B: left, right, middle), "wheel N" (steps, above 0
 // towards the user). It answers each line with "ok" once the compositor has handled it, and
-// says "ready" first, once clients have had time to bind the new pointer.
+// says "ready" first, once clients have had time to bind the new pointer. It ends at the end of
+// its input, when the compositor goes, or on SIGTERM or SIGINT, each time destroying what it made
+// and disconnecting.
 
 #include "virtual-pointer-unstable-v1-client.h"
 
@@ -10,6 +12,7 @@
 #include <linux/input-event-codes.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -51,10 +54,35 @@ uint32_t ButtonCode(const std::string& name)
     return name == "right" ? BTN_RIGHT : name == "middle" ? BTN_MIDDLE : BTN_LEFT;
 }
 
+volatile std::sig_atomic_t g_stopped = 0;
+
+// Interrupts the read of the next line (no SA_RESTART: the read fails), and the loop ends.
+void Stop(int)
+{
+    g_stopped = 1;
+}
+
+// What is left of ours goes before the connection, so nothing of libwayland's stays allocated.
+int Disconnect(wl_display* display, wl_registry* registry, int status)
+{
+    if (g_manager)
+        zwlr_virtual_pointer_manager_v1_destroy(g_manager);
+    if (g_seat)
+        wl_seat_destroy(g_seat);
+    wl_registry_destroy(registry);
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
+    return status;
+}
+
 }
 
 int main()
 {
+    struct sigaction stop = {};
+    stop.sa_handler = Stop;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "virtual_pointer: no compositor\n");
@@ -66,7 +94,7 @@ int main()
     wl_display_roundtrip(display);
     if (!g_manager || !g_seat) {
         std::fprintf(stderr, "virtual_pointer: the compositor offers no virtual pointer\n");
-        return 1;
+        return Disconnect(display, registry, 1);
     }
     zwlr_virtual_pointer_v1* pointer
         = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g_manager, g_seat);
@@ -75,7 +103,7 @@ int main()
     std::printf("ready\n");
     std::fflush(stdout);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (!g_stopped && std::getline(std::cin, line)) {
         std::istringstream words(line);
         std::string verb;
         words >> verb;
@@ -95,12 +123,11 @@ int main()
                 pointer, Now(), WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15 * steps), steps);
         }
         zwlr_virtual_pointer_v1_frame(pointer);
-        wl_display_roundtrip(display);
+        if (wl_display_roundtrip(display) < 0)
+            break; // the compositor went
         std::printf("ok\n");
         std::fflush(stdout);
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
-    wl_display_roundtrip(display);
-    wl_display_disconnect(display);
-    return 0;
+    return Disconnect(display, registry, 0);
 }

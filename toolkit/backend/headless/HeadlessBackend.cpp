@@ -74,6 +74,14 @@ void THeadlessBackend::SetWindowTitle(int window, const std::string& title)
     m_windows.at(window).Params.Title = title;
 }
 
+void THeadlessBackend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    Window& w = m_windows.at(window);
+    w.Params.IconSize = pixels ? size : 0;
+    w.Params.IconPixels = nullptr; // the caller's, gone after the call
+    w.Icon.assign(pixels, pixels + (pixels ? static_cast<size_t>(size) * static_cast<size_t>(size) : 0));
+}
+
 TRect THeadlessBackend::FrameExtents(int window)
 {
     // Known before the first showing, as from a window manager that answers a request for them.

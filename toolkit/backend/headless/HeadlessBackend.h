@@ -65,6 +65,7 @@ public:
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;
+    void SetIcon(int window, const uint32_t* pixels, int size) override;
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;
     TSize ClientSize(int window) override;

@@ -23,6 +23,19 @@ namespace vorn {
 
 namespace {
 
+void SetSdlIcon(SDL_Window* window, const uint32_t* pixels, int size)
+{
+    if (!pixels || size <= 0)
+        return;
+    // SDL copies the pixels, so handing it the caller's buffer is safe.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 SDL_SystemCursor SystemCursor(TCursor cursor)
 {
     switch (cursor) {
@@ -317,15 +330,7 @@ int TSdl2Backend::OpenWindow(const TWindowParams& params)
     const double pixels = PixelsPerPoint(window);
     if (pixels != 1.0)
         SDL_SetWindowSize(window, ToPoints(params.Width, pixels), ToPoints(params.Height, pixels));
-    if (params.IconPixels && params.IconSize > 0) {
-        // SDL copies the pixels, so handing it the caller's buffer is safe.
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(params.IconPixels),
-            params.IconSize, params.IconSize, 32, params.IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (icon) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
+    SetSdlIcon(window, params.IconPixels, params.IconSize);
     const int id = static_cast<int>(SDL_GetWindowID(window));
     TWindowState state;
     state.Window = window;
@@ -374,6 +379,12 @@ void TSdl2Backend::SetWindowTitle(int window, const std::string& title)
 {
     if (TWindowState* state = m_impl->Find(window))
         SDL_SetWindowTitle(state->Window, title.c_str());
+}
+
+void TSdl2Backend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    if (TWindowState* state = m_impl->Find(window))
+        SetSdlIcon(state->Window, pixels, size);
 }
 
 TRect TSdl2Backend::FrameExtents(int window)

@@ -28,6 +28,7 @@ public:
     void ShowWindow(int window, bool visible) override;
     /// Changes the title in the window's frame.
     void SetWindowTitle(int window, const std::string& title) override;
+    void SetIcon(int window, const uint32_t* pixels, int size) override;
     /// The window manager's frame widths; zeros without a window manager.
     TRect FrameExtents(int window) override;
     /// Asks for a new client size; a Resize event follows once it took effect.

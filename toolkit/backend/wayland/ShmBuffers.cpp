@@ -35,7 +35,9 @@ TShmBuffer::TShmBuffer(wl_shm* shm, int width, int height)
         throw Exception(
             "cannot make a window buffer of " + std::to_string(width) + " x " + std::to_string(height));
     }
-    void* pixels = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Every page is written before the buffer is first shown (painted whole, or copied from the
+    // latest): taken in one go here rather than faulted in one by one.
+    void* pixels = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (pixels == MAP_FAILED) {
         close(fd);
         throw Exception("cannot map a window buffer");
@@ -59,16 +61,26 @@ TShmBuffers::TShmBuffers(wl_shm* shm)
     : m_shm(shm)
 { }
 
-TShmBuffer* TShmBuffers::Free(int width, int height)
+void TShmBuffers::Prune(int width, int height)
 {
     // Buffers of another size are of no more use once the compositor let go of them.
     std::erase_if(
         m_buffers, [&](const auto& b) { return !b->Busy && (b->Width() != width || b->Height() != height); });
+}
+
+TShmBuffer* TShmBuffers::Free(int width, int height)
+{
+    Prune(width, height);
     for (const auto& b : m_buffers)
         if (!b->Busy && b->Width() == width && b->Height() == height)
             return b.get();
     if (m_buffers.size() >= kMaxBuffers)
         return nullptr;
+    return Make(width, height);
+}
+
+TShmBuffer* TShmBuffers::Make(int width, int height)
+{
     auto made = std::make_unique<TShmBuffer>(m_shm, width, height);
     static const wl_buffer_listener listener = { [](void* data, wl_buffer*) {
         auto* buffer = static_cast<TShmBuffer*>(data);

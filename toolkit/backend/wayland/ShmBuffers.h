@@ -39,15 +39,21 @@ private:
     int m_width, m_height;
 };
 
-/// The buffers of one window: at least two, so that one is free while the compositor holds the
-/// other; a buffer is written again only after the compositor released it.
+/// The buffers of one window, which the layer draws into straight: one while the compositor
+/// holds none, a second while it holds the first, and so on up to kMaxBuffers; a buffer is
+/// written again only after the compositor released it.
 class TShmBuffers {
 public:
     explicit TShmBuffers(wl_shm* shm);
 
     /// A buffer of this size the compositor does not hold (made when there is none yet, up to
-    /// kMaxBuffers), or nullptr when every one is held: a release then comes first.
+    /// kMaxBuffers), or nullptr when every one is held: a release then comes first. Buffers of
+    /// another size the compositor let go of are dropped.
     TShmBuffer* Free(int width, int height);
+    /// A new buffer of this size, however many there are.
+    TShmBuffer* Make(int width, int height);
+    /// Drops the buffers of another size the compositor does not hold.
+    void Prune(int width, int height);
     /// Every buffer except `taken` lacks these rectangles now.
     void Changed(const TShmBuffer* taken, const std::vector<TRect>& rects);
     /// Whether a release may come that makes one free.

@@ -9,18 +9,27 @@
 
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
+#include <vorn/toolkit/dbus/PortalColorPick.h>
 
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <map>
 
 namespace vorn {
 
 using TClock = std::chrono::steady_clock;
+
+namespace {
+
+// How long drawing waits for the compositor to let go of a buffer when it holds every one.
+constexpr int kReleaseWaitMs = 100;
+
+} // namespace
 
 struct TWaylandBackend::TImpl {
     TWaylandGlobals Globals;
@@ -33,6 +42,7 @@ struct TWaylandBackend::TImpl {
     std::unique_ptr<TWaylandSelections> Selections;
     std::map<int, std::function<void()>> Watched;
     bool Lost = false; // the connection broke: every window was told to close
+    bool Started = false; // devices that come after this arrived while the program ran
 
     TImpl()
     {
@@ -46,6 +56,7 @@ struct TWaylandBackend::TImpl {
             wl_seat_add_listener(Globals.Seat, &listener, this);
         }
         wl_display_roundtrip(Globals.Display); // the outputs' modes, the seat's devices
+        Started = true;
         Selections = std::make_unique<TWaylandSelections>(Globals, Input);
     }
 
@@ -67,7 +78,7 @@ struct TWaylandBackend::TImpl {
         else if (!(caps & WL_SEAT_CAPABILITY_POINTER))
             s.Pointer.reset();
         if ((caps & WL_SEAT_CAPABILITY_KEYBOARD) && !s.Keyboard)
-            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input);
+            s.Keyboard = std::make_unique<TWaylandKeyboard>(seat, s.Input, s.Started);
         else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD))
             s.Keyboard.reset();
     }
@@ -204,7 +215,10 @@ int TWaylandBackend::OpenWindow(const TWindowParams& params)
 {
     TImpl& s = *m_impl;
     const int id = s.NextId++;
-    s.Windows[id] = std::make_unique<TWaylandWindow>(s.Globals, id, params, s.Input.Push);
+    TWaylandWindow* parent = params.Role == TWindowRole::Tooltip ? s.Find(params.Parent) : nullptr;
+    s.Windows[id] = std::make_unique<TWaylandWindow>(s.Globals, id, params, s.Input.Push, parent);
+    if (parent)
+        MovePopup(id, { params.Left, params.Top });
     return id;
 }
 
@@ -218,6 +232,8 @@ void TWaylandBackend::DestroyWindow(int window)
         s.Pointer->Forget(w);
     if (s.Keyboard)
         s.Keyboard->Forget(w);
+    for (const auto& [id, other] : s.Windows)
+        other->ForgetParent(w);
     s.Windows.erase(window);
     std::erase_if(s.Queue, [window](const TBackendEvent& e) { return e.Window == window; });
     s.Flush();
@@ -264,8 +280,24 @@ TSize TWaylandBackend::ClientSize(int window)
 
 TSurface TWaylandBackend::Surface(int window)
 {
-    TWaylandWindow* w = m_impl->Find(window);
-    return w ? w->ClientSurface() : TSurface {};
+    TImpl& s = *m_impl;
+    TWaylandWindow* w = s.Find(window);
+    if (!w)
+        return {};
+    // Every buffer held: the compositor lets go of one once it has taken the next.
+    const auto end = TClock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+    while (!w->Drawable() && !s.Lost) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
+        if (left <= 0)
+            break;
+        s.Poll(static_cast<int>(left), -1);
+    }
+    return w->ClientSurface();
+}
+
+bool TWaylandBackend::SurfaceMovesOnPresent() const
+{
+    return true;
 }
 
 void TWaylandBackend::Present(int window, std::span<const TRect> rects)
@@ -339,6 +371,28 @@ bool TWaylandBackend::WatchDescriptor(int fd, std::function<void()> ready)
 void TWaylandBackend::UnwatchDescriptor(int fd)
 {
     m_impl->Watched.erase(fd);
+}
+
+void TWaylandBackend::MovePopup(int popup, TPoint at)
+{
+    TImpl& s = *m_impl;
+    if (TWaylandWindow* w = s.Find(popup)) {
+        std::optional<int> pointerY;
+        if (const auto p = s.Pointer && w->Parent() ? s.Pointer->Position(w->Parent()) : std::nullopt)
+            pointerY = p->Y;
+        w->MovePopup(at, pointerY);
+        s.Flush();
+    }
+}
+
+bool TWaylandBackend::PickScreenColor(TScreenColorDone done)
+{
+    // A Wayland client sees no pixel but its own: the desktop's portal picks for it.
+    if (!m_portal) {
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        m_portal = std::make_unique<TPortalColorPick>(bus ? bus : "", *this);
+    }
+    return m_portal->Start(std::move(done));
 }
 
 TSize TWaylandBackend::ScreenSize()

@@ -8,6 +8,8 @@
 VORN_EXPORTS_BEGIN
 namespace vorn {
 
+class TPortalColorPick;
+
 /// Real windows on a Wayland compositor through libwayland-client: the framebuffer copied to
 /// wl_shm buffers, xdg-shell windows with the compositor's decorations where it offers them and
 /// a frame of their own where it does not, keys and text through xkbcommon, the clipboard and
@@ -33,7 +35,9 @@ public:
     /// unless VORN_SCALE says otherwise.
     double WindowScale(int window) override;
 
+    /// The buffer to draw into: the layer draws straight into the window's shm buffers.
     TSurface Surface(int window) override;
+    bool SurfaceMovesOnPresent() const override;
     void Present(int window, std::span<const TRect> rects) override;
 
     /// Waits on the compositor's connection, the watched descriptors and the pipes of texts being
@@ -53,9 +57,17 @@ public:
     /// The first output's size: the compositor places the windows.
     TSize ScreenSize() override;
 
+    /// Tooltips are xdg_popups of their parent, which the compositor keeps on the output.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override;
+    /// Through the desktop portal's Screenshot.PickColor on the session bus, where one answers.
+    bool PickScreenColor(TScreenColorDone done) override;
+
 private:
     struct TImpl;
     std::unique_ptr<TImpl> m_impl;
+    // Made on the first pick; gone before the loop it is served from.
+    std::unique_ptr<TPortalColorPick> m_portal;
 };
 
 } // namespace vorn

@@ -2,7 +2,9 @@
 
 #include <vorn/toolkit/base/SysUtils.h>
 
+#include "fractional-scale-v1-client.h"
 #include "primary-selection-unstable-v1-client.h"
+#include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -61,7 +63,8 @@ void TWaylandGlobals::Global(
     } else if (is(wl_shm_interface)) {
         g.Shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
     } else if (is(xdg_wm_base_interface)) {
-        g.WmBase = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 2);
+        g.WmBase
+            = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 3); // 3: popups move in place
         xdg_wm_base_add_listener(g.WmBase, &kWmBaseListener, nullptr);
     } else if (is(zxdg_decoration_manager_v1_interface)) {
         g.Decorations = Bind<zxdg_decoration_manager_v1>(
@@ -74,6 +77,11 @@ void TWaylandGlobals::Global(
     } else if (is(zwp_primary_selection_device_manager_v1_interface)) {
         g.PrimarySelections = Bind<zwp_primary_selection_device_manager_v1>(
             registry, name, zwp_primary_selection_device_manager_v1_interface, version, 1);
+    } else if (is(wp_fractional_scale_manager_v1_interface)) {
+        g.FractionalScales = Bind<wp_fractional_scale_manager_v1>(
+            registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+    } else if (is(wp_viewporter_interface)) {
+        g.Viewporter = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
     } else if (is(wl_output_interface)) {
         auto output = std::make_unique<TWaylandOutput>();
         output->Name = name;
@@ -106,6 +114,15 @@ TWaylandGlobals::TWaylandGlobals()
     // The globals; what they tell of themselves (outputs' modes, the seat's capabilities) comes
     // with the next round trip, once their listeners are set.
     wl_display_roundtrip(Display);
+    if (!FractionalScales != !Viewporter) {
+        // One without the other is of no use: a buffer at a fractional scale needs a viewport.
+        if (FractionalScales)
+            wp_fractional_scale_manager_v1_destroy(FractionalScales);
+        if (Viewporter)
+            wp_viewporter_destroy(Viewporter);
+        FractionalScales = nullptr;
+        Viewporter = nullptr;
+    }
     if (!Compositor || !Shm || !WmBase) {
         const std::string missing = !Compositor ? "wl_compositor 4" : !Shm ? "wl_shm" : "xdg_wm_base";
         Close();
@@ -125,6 +142,10 @@ void TWaylandGlobals::Close()
     for (const auto& o : Outputs)
         wl_output_destroy(o->Output);
     Outputs.clear();
+    if (FractionalScales)
+        wp_fractional_scale_manager_v1_destroy(FractionalScales);
+    if (Viewporter)
+        wp_viewporter_destroy(Viewporter);
     if (PrimarySelections)
         zwp_primary_selection_device_manager_v1_destroy(PrimarySelections);
     if (DataDevices)

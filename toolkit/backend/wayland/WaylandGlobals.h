@@ -12,6 +12,8 @@
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct zwp_primary_selection_device_manager_v1;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 
 namespace vorn {
 
@@ -43,6 +45,10 @@ public:
     wl_seat* Seat = nullptr;
     wl_data_device_manager* DataDevices = nullptr;
     zwp_primary_selection_device_manager_v1* PrimarySelections = nullptr;
+    /// A scale of the compositor's choosing, fractional too, and the viewports that show a buffer
+    /// of that many device pixels at the surface's size: both, or neither.
+    wp_fractional_scale_manager_v1* FractionalScales = nullptr;
+    wp_viewporter* Viewporter = nullptr;
     std::vector<std::unique_ptr<TWaylandOutput>> Outputs;
 
     /// Called when an output has told all of a change (its mode or scale).

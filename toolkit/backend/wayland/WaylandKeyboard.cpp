@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace vorn {
 
@@ -25,9 +26,10 @@ TWaylandWindow* TWaylandInput::WindowOf(wl_surface* surface)
     return surface ? static_cast<TWaylandWindow*>(wl_surface_get_user_data(surface)) : nullptr;
 }
 
-TWaylandKeyboard::TWaylandKeyboard(wl_seat* seat, TWaylandInput& input)
+TWaylandKeyboard::TWaylandKeyboard(wl_seat* seat, TWaylandInput& input, bool arrived)
     : m_input(input)
     , m_keyboard(wl_seat_get_keyboard(seat))
+    , m_arrived(arrived)
 {
     static const wl_keyboard_listener listener = { Keymap, Enter, Leave, Key, Modifiers, RepeatInfo };
     wl_keyboard_add_listener(m_keyboard, &listener, this);
@@ -35,6 +37,7 @@ TWaylandKeyboard::TWaylandKeyboard(wl_seat* seat, TWaylandInput& input)
 
 TWaylandKeyboard::~TWaylandKeyboard()
 {
+    m_input.Modifiers = 0; // a keyboard gone holds nothing down
     if (m_xkb) {
         Unload();
         m_keys.reset();
@@ -101,18 +104,41 @@ TShiftState TWaylandKeyboard::Shift() const
     return static_cast<TShiftState>(m_input.Modifiers | m_input.Buttons);
 }
 
-void TWaylandKeyboard::Enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*)
+// Keys held as a window gains the focus were pressed elsewhere (the shortcut that switched to
+// it) and are not replayed, except on a keyboard that has just arrived: the compositor took its
+// first presses before this client could bind it, and tells them only here.
+void TWaylandKeyboard::Enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array* keys)
 {
     auto& k = *static_cast<TWaylandKeyboard*>(data);
     k.m_input.Serial = serial;
     k.m_focus = TWaylandInput::WindowOf(surface);
+    k.m_held.clear();
+    if (std::exchange(k.m_arrived, false) && keys) {
+        const auto* key = static_cast<const uint32_t*>(keys->data);
+        for (size_t i = 0; i < keys->size / sizeof *key; ++i)
+            k.m_held.push_back(key[i] + kXkbOffset);
+    }
 }
 
 void TWaylandKeyboard::Leave(void* data, wl_keyboard*, uint32_t, wl_surface*)
 {
     auto& k = *static_cast<TWaylandKeyboard*>(data);
+    k.m_held.clear();
     k.ReleaseAll();
     k.m_focus = nullptr;
+    k.m_input.Modifiers = 0; // the modifiers event after the next entry tells them again
+}
+
+// The compositor follows an entry with its modifiers; keys held at it go in after them, so a
+// Ctrl held with them makes a shortcut. A key event that comes first lets them in first.
+void TWaylandKeyboard::PressHeld()
+{
+    const std::vector<unsigned> held = std::exchange(m_held, {});
+    for (const unsigned code : held)
+        if (m_focus && code < m_down.size() && !m_down.test(code) && Ready()) {
+            m_down.set(code);
+            Press(code, false);
+        }
 }
 
 // Keys still held when the focus goes send their releases elsewhere: they are let go here.
@@ -179,6 +205,7 @@ void TWaylandKeyboard::Key(
     auto& k = *static_cast<TWaylandKeyboard*>(data);
     k.m_input.Serial = serial;
     k.m_time = time;
+    k.PressHeld();
     const unsigned code = key + kXkbOffset;
     if (!k.m_focus || code >= k.m_down.size() || !k.Ready())
         return;
@@ -227,6 +254,7 @@ void TWaylandKeyboard::Modifiers(
     if (held & (1u << 3))
         shift |= ssAlt;
     k.m_input.Modifiers = shift;
+    k.PressHeld();
 }
 
 void TWaylandKeyboard::RepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct xkb_context;
 struct xkb_keymap;
@@ -25,7 +26,9 @@ class TWaylandKeyboard {
 public:
     using TClock = std::chrono::steady_clock;
 
-    TWaylandKeyboard(wl_seat* seat, TWaylandInput& input);
+    /// `arrived`: the seat gained its keyboard while the program ran (a device plugged in, a
+    /// virtual keyboard made), so the keys it holds on its first entry were pressed for us.
+    TWaylandKeyboard(wl_seat* seat, TWaylandInput& input, bool arrived);
     ~TWaylandKeyboard();
     TWaylandKeyboard(const TWaylandKeyboard&) = delete;
     TWaylandKeyboard& operator=(const TWaylandKeyboard&) = delete;
@@ -48,6 +51,7 @@ private:
 
     bool Ready();
     void Unload();
+    void PressHeld();
     void Press(unsigned keycode, bool repeat);
     void Describe(TBackendEvent& e, unsigned code, uint32_t symbol, const std::string& typed) const;
     void ReleaseAll();
@@ -56,6 +60,8 @@ private:
     TWaylandInput& m_input;
     wl_keyboard* m_keyboard;
     TWaylandWindow* m_focus = nullptr;
+    bool m_arrived; // until its first entry
+    std::vector<unsigned> m_held; // keys of that entry, pressed once the modifiers are known
     std::string m_keymapText; // as the compositor sent it, until the first key compiles it
     bool m_stale = false;
     const TXkbCommon* m_xkb = nullptr;

@@ -2,6 +2,8 @@
 
 #include "WaylandWindow.h"
 
+#include <vorn/toolkit/base/SharedLibrary.h>
+
 #include "xdg-shell-client.h"
 
 #include <wayland-cursor.h>
@@ -17,6 +19,31 @@ namespace {
 
 // A wheel that reports no steps turns one per this much of its axis value.
 constexpr double kValuePerStep = 10.0;
+
+// libwayland-cursor, opened as the pointer first enters: a program no pointer reaches never maps it.
+struct TCursorLibrary {
+#define TK_CURSOR_FUNCTIONS(X)                                                                               \
+    X(wl_cursor_theme_load)                                                                                  \
+    X(wl_cursor_theme_destroy)                                                                               \
+    X(wl_cursor_theme_get_cursor)                                                                            \
+    X(wl_cursor_image_get_buffer)
+#define TK_CURSOR_MEMBER(name) decltype(&::name) name = nullptr;
+    TK_CURSOR_FUNCTIONS(TK_CURSOR_MEMBER)
+#undef TK_CURSOR_MEMBER
+
+    static const TCursorLibrary* Get()
+    {
+        static const TCursorLibrary* const loaded = [] {
+            TSharedLibrary library("libwayland-cursor.so.0");
+            static TCursorLibrary functions;
+#define TK_CURSOR_RESOLVE(name) library.Resolve(functions.name, #name);
+            TK_CURSOR_FUNCTIONS(TK_CURSOR_RESOLVE)
+#undef TK_CURSOR_RESOLVE
+            return library.Complete() ? &functions : nullptr;
+        }();
+        return loaded;
+    }
+};
 
 TShiftState ButtonFlag(uint32_t button)
 {
@@ -85,7 +112,7 @@ TWaylandPointer::~TWaylandPointer()
     if (m_cursorSurface)
         wl_surface_destroy(m_cursorSurface);
     if (m_theme)
-        wl_cursor_theme_destroy(m_theme);
+        TCursorLibrary::Get()->wl_cursor_theme_destroy(m_theme);
     if (wl_pointer_get_version(m_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
         wl_pointer_release(m_pointer);
     else
@@ -113,38 +140,63 @@ TBackendEvent TWaylandPointer::MouseEvent(TEventKind kind) const
     return e;
 }
 
+std::optional<TPoint> TWaylandPointer::Position(const TWaylandWindow* window) const
+{
+    if (!window || m_focus != window)
+        return std::nullopt;
+    const TRect f = window->FrameExtents();
+    return TPoint { m_x - f.Left, m_y - f.Top };
+}
+
 void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
 {
     // Surface pixels to the window's device pixels.
-    const int s = m_focus->BufferScale();
+    const double s = m_focus->DeviceScale();
     m_x = static_cast<int>(std::floor(wl_fixed_to_double(x) * s));
     m_y = static_cast<int>(std::floor(wl_fixed_to_double(y) * s));
 }
 
+// The theme's images at the window's scale: loaded at its size times the scale, and shown with
+// that buffer scale, so a cursor is as large on every output and sharp on a dense one.
 void TWaylandPointer::ShowCursor(const char* name)
 {
-    if (name == m_shown)
+    const int scale = m_focus ? m_focus->BufferScale() : 1;
+    if (name == m_shown && scale == m_shownScale)
         return;
+    const TCursorLibrary* cursors = TCursorLibrary::Get();
+    if (!cursors)
+        return; // the compositor's own cursor stays
+    if (m_theme && scale != m_themeScale) {
+        cursors->wl_cursor_theme_destroy(m_theme);
+        m_theme = nullptr;
+        m_themeTried = false;
+    }
     if (!m_theme && !m_themeTried) {
         m_themeTried = true;
+        m_themeScale = scale;
         const char* size = std::getenv("XCURSOR_SIZE");
-        const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
-        m_theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, m_shm);
-        if (m_theme)
+        const int pixels = size && std::atoi(size) > 0 && std::atoi(size) <= 256 ? std::atoi(size) : 24;
+        m_theme = cursors->wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale, m_shm);
+        if (m_theme && !m_cursorSurface)
             m_cursorSurface = wl_compositor_create_surface(m_compositor);
     }
     if (!m_theme)
         return;
-    wl_cursor* cursor = wl_cursor_theme_get_cursor(m_theme, name);
+    wl_cursor* cursor = cursors->wl_cursor_theme_get_cursor(m_theme, name);
     if (!cursor)
-        cursor = wl_cursor_theme_get_cursor(m_theme, "left_ptr");
+        cursor = cursors->wl_cursor_theme_get_cursor(m_theme, "left_ptr");
     if (!cursor || cursor->image_count == 0)
         return;
     m_shown = name;
+    m_shownScale = scale;
     wl_cursor_image* image = cursor->images[0];
-    wl_pointer_set_cursor(m_pointer, m_enterSerial, m_cursorSurface, static_cast<int32_t>(image->hotspot_x),
-        static_cast<int32_t>(image->hotspot_y));
-    wl_surface_attach(m_cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    // A theme without that size gives another; a buffer scale must divide the image's size.
+    const auto whole = static_cast<uint32_t>(scale);
+    const uint32_t s = image->width % whole == 0 && image->height % whole == 0 ? whole : 1;
+    wl_pointer_set_cursor(m_pointer, m_enterSerial, m_cursorSurface,
+        static_cast<int32_t>(image->hotspot_x / s), static_cast<int32_t>(image->hotspot_y / s));
+    wl_surface_set_buffer_scale(m_cursorSurface, static_cast<int32_t>(s));
+    wl_surface_attach(m_cursorSurface, cursors->wl_cursor_image_get_buffer(image), 0, 0);
     wl_surface_damage_buffer(
         m_cursorSurface, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
     wl_surface_commit(m_cursorSurface);

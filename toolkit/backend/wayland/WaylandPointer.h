@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <optional>
 
 struct wl_cursor_theme;
 
@@ -27,6 +28,8 @@ public:
 
     /// The layer changed the window's cursor: shows it at once when the pointer is over it.
     void CursorChanged(const TWaylandWindow* window);
+    /// Where the pointer is in `window`'s client area (device pixels); nothing while it is elsewhere.
+    std::optional<TPoint> Position(const TWaylandWindow* window) const;
     /// The window is going: nothing more is sent to it.
     void Forget(const TWaylandWindow* window);
 
@@ -60,11 +63,13 @@ private:
     bool m_clientPress = false; // the buttons down went to the client area
     bool m_closePressed = false;
     TClickCounter m_clicks;
-    // The cursor, loaded on the first entry.
+    // The cursor theme, loaded on the first entry at the window's scale, and again at another.
     wl_cursor_theme* m_theme = nullptr;
+    int m_themeScale = 1;
     bool m_themeTried = false;
     wl_surface* m_cursorSurface = nullptr;
     const char* m_shown = nullptr;
+    int m_shownScale = 1;
     // A wheel's turn, gathered until its frame.
     int m_steps[2] = {};
     double m_value[2] = {};

@@ -1,7 +1,8 @@
 #include <vorn/toolkit/backend/win32/Win32Backend.h>
 
-#include <vorn/toolkit/backend/win32/Win32Clipboard.h>
 #include <vorn/toolkit/backend/input/ClickCounter.h>
+#include <vorn/toolkit/backend/win32/Win32Clipboard.h>
+#include <vorn/toolkit/backend/win32/Win32ScreenPicker.h>
 #include <vorn/toolkit/base/Scale.h>
 #include <vorn/toolkit/base/SysUtils.h>
 #include <vorn/toolkit/text/Utf16.h>
@@ -45,6 +46,10 @@ HANDLE HandleOf(int descriptor)
 {
     return reinterpret_cast<HANDLE>(static_cast<intptr_t>(descriptor));
 }
+
+// A hint's window: no frame, no task bar button, above the others, never activated.
+constexpr DWORD kPopupStyle = WS_POPUP;
+constexpr DWORD kPopupExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
 
 DWORD StyleOf(bool resizable)
 {
@@ -123,7 +128,8 @@ HICON IconOfPixels(const uint32_t* pixels, int size)
 
 struct TWindow {
     HWND Hwnd = nullptr;
-    DWORD Style = 0;
+    DWORD Style = 0, ExStyle = 0;
+    bool Popup = false; // a TWindowRole::Tooltip, owned by the window it belongs to
     bool Resizable = true;
     std::vector<uint32_t> Pixels;
     int Width = 0, Height = 0;
@@ -152,6 +158,7 @@ struct TWin32Backend::TImpl {
     const std::optional<double> ScaleOverride = vorn::ScaleOverride();
     TGetDpiForWindow DpiForWindow = User32Function<TGetDpiForWindow>("GetDpiForWindow");
     TGetDpiForSystem DpiForSystem = User32Function<TGetDpiForSystem>("GetDpiForSystem");
+    TWin32ScreenPicker Picker { Instance };
 
     TWindow& At(int window)
     {
@@ -170,6 +177,33 @@ struct TWin32Backend::TImpl {
     }
 
     void Push(TBackendEvent event) { Queue.push_back(std::move(event)); }
+
+    // The program's icon resource at the two sizes the system shows at the window's scale, else
+    // the pixels given; the icons they replace are destroyed once the window holds the new ones.
+    void SetIcons(TWindow& w, const uint32_t* pixels, int size)
+    {
+        const double system = DpiForSystem ? ScaleOfDpi(DpiForSystem()) : 1.0;
+        const auto scaled = [&](int metric) {
+            return std::max(1, static_cast<int>(GetSystemMetrics(metric) * w.Scale / system + 0.5));
+        };
+        const int big = scaled(SM_CXICON), small = scaled(SM_CXSMICON);
+        HICON bigIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
+        HICON smallIcon
+            = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
+        if (!bigIcon && pixels && size > 0)
+            bigIcon = IconOfPixels(pixels, size);
+        if (!bigIcon && !smallIcon)
+            return;
+        SendMessageW(w.Hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+        SendMessageW(
+            w.Hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon ? smallIcon : bigIcon));
+        for (HICON old : { w.BigIcon, w.SmallIcon })
+            if (old)
+                DestroyIcon(old);
+        w.BigIcon = bigIcon;
+        w.SmallIcon = smallIcon;
+    }
 
     void Reallocate(TWindow& w, int width, int height)
     {
@@ -340,6 +374,15 @@ LRESULT TWin32Backend::TImpl::Handle(int id, TWindow& w, UINT message, WPARAM wP
     }
     case WM_ERASEBKGND:
         return 1; // every pixel comes from the framebuffer
+    case WM_MOUSEACTIVATE:
+        if (w.Popup)
+            return MA_NOACTIVATE; // a click on a hint leaves the focus where it is
+        break;
+    case WM_NCDESTROY:
+        // Gone with its owner: nothing may reach the handle, which Windows may give another window.
+        Ids.erase(hwnd);
+        w.Hwnd = nullptr;
+        break;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)
             return 0;
@@ -355,7 +398,7 @@ LRESULT TWin32Backend::TImpl::Handle(int id, TWindow& w, UINT message, WPARAM wP
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         RECT one { 0, 0, 1, 1 };
-        AdjustWindowRectEx(&one, w.Style, FALSE, 0);
+        AdjustWindowRectEx(&one, w.Style, FALSE, w.ExStyle);
         limits->ptMinTrackSize = { one.right - one.left, one.bottom - one.top };
         if (!w.Resizable) {
             RECT now;
@@ -368,7 +411,8 @@ LRESULT TWin32Backend::TImpl::Handle(int id, TWindow& w, UINT message, WPARAM wP
         // The window goes where Windows suggests; its size is the form's to ask for once it has
         // the new scale (ScaleChanged), so that its logical size stays.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (const double scale = ScaleOf(hwnd); scale != std::exchange(w.Scale, scale)) {
             e.Kind = TEventKind::ScaleChanged;
             Push(std::move(e));
@@ -476,15 +520,27 @@ int TWin32Backend::OpenWindow(const TWindowParams& params)
     TWindow& w = impl.Windows[id];
     w.Resizable = params.Resizable;
     w.Style = StyleOf(params.Resizable);
-    RECT outer { 0, 0, std::max(params.Width, 1), std::max(params.Height, 1) };
-    AdjustWindowRectEx(&outer, w.Style, FALSE, 0);
     RECT work {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    POINT at { work.left + params.Left, work.top + params.Top };
+    HWND owner = nullptr;
+    if (params.Role == TWindowRole::Tooltip) {
+        w.Popup = true;
+        w.Style = kPopupStyle;
+        w.ExStyle = kPopupExStyle;
+        // Owned by its parent (above it, gone with it), placed in its parent's client area.
+        const auto parent = impl.Windows.find(params.Parent);
+        owner = parent == impl.Windows.end() ? nullptr : parent->second.Hwnd;
+        at = { params.Left, params.Top };
+        if (owner)
+            ClientToScreen(owner, &at);
+    }
+    RECT outer { 0, 0, std::max(params.Width, 1), std::max(params.Height, 1) };
+    AdjustWindowRectEx(&outer, w.Style, FALSE, w.ExStyle);
     const std::u16string title = ToUtf16(params.Title);
     impl.Reallocate(w, params.Width, params.Height);
-    HWND hwnd = CreateWindowExW(0, kClassName, reinterpret_cast<LPCWSTR>(title.c_str()), w.Style,
-        work.left + params.Left, work.top + params.Top, outer.right - outer.left, outer.bottom - outer.top,
-        nullptr, nullptr, impl.Instance, &impl);
+    HWND hwnd = CreateWindowExW(w.ExStyle, kClassName, reinterpret_cast<LPCWSTR>(title.c_str()), w.Style,
+        at.x, at.y, outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, impl.Instance, &impl);
     if (!hwnd) {
         impl.Windows.erase(id);
         throw Exception("cannot create a window (error " + std::to_string(GetLastError()) + ")");
@@ -496,19 +552,17 @@ int TWin32Backend::OpenWindow(const TWindowParams& params)
     GetClientRect(hwnd, &client);
     if (client.right != w.Width || client.bottom != w.Height)
         impl.Reallocate(w, client.right, client.bottom);
-    // The program's icon resource at the two sizes the system shows, else the pixels given.
-    const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    w.BigIcon = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, big, big, 0));
-    w.SmallIcon
-        = static_cast<HICON>(LoadImageW(impl.Instance, MAKEINTRESOURCEW(1), IMAGE_ICON, small, small, 0));
-    if (!w.BigIcon && params.IconPixels && params.IconSize > 0)
-        w.BigIcon = IconOfPixels(params.IconPixels, params.IconSize);
-    if (w.BigIcon)
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(w.BigIcon));
-    if (w.SmallIcon || w.BigIcon)
-        SendMessageW(
-            hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(w.SmallIcon ? w.SmallIcon : w.BigIcon));
+    if (w.Popup)
+        return id; // no icon of its own: it shows in no task bar and has no title bar
+    impl.SetIcons(w, params.IconPixels, params.IconSize);
     return id;
+}
+
+void TWin32Backend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    TWindow& w = m_impl->At(window);
+    if (!w.Popup)
+        m_impl->SetIcons(w, pixels, size);
 }
 
 void TWin32Backend::DestroyWindow(int window)
@@ -528,7 +582,8 @@ void TWin32Backend::DestroyWindow(int window)
 
 void TWin32Backend::ShowWindow(int window, bool visible)
 {
-    ::ShowWindow(m_impl->At(window).Hwnd, visible ? SW_SHOW : SW_HIDE);
+    const TWindow& w = m_impl->At(window);
+    ::ShowWindow(w.Hwnd, !visible ? SW_HIDE : w.Popup ? SW_SHOWNOACTIVATE : SW_SHOW);
 }
 
 void TWin32Backend::SetWindowTitle(int window, const std::string& title)
@@ -540,7 +595,7 @@ TRect TWin32Backend::FrameExtents(int window)
 {
     const TWindow& w = m_impl->At(window);
     RECT frame { 0, 0, 0, 0 };
-    AdjustWindowRectEx(&frame, w.Style, FALSE, 0);
+    AdjustWindowRectEx(&frame, w.Style, FALSE, w.ExStyle);
     return { -frame.left, -frame.top, frame.right, frame.bottom };
 }
 
@@ -548,7 +603,7 @@ void TWin32Backend::SetClientSize(int window, int width, int height)
 {
     const TWindow& w = m_impl->At(window);
     RECT outer { 0, 0, std::max(width, 1), std::max(height, 1) };
-    AdjustWindowRectEx(&outer, w.Style, FALSE, 0);
+    AdjustWindowRectEx(&outer, w.Style, FALSE, w.ExStyle);
     SetWindowPos(w.Hwnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -581,7 +636,7 @@ void TWin32Backend::Present(int window, std::span<const TRect> rects)
 {
     TWindow& w = m_impl->At(window);
     const bool first = !std::exchange(w.Drawn, true);
-    if (!IsWindowVisible(w.Hwnd))
+    if (!w.Hwnd || !IsWindowVisible(w.Hwnd))
         return;
     if (first) {
         // A paint that came before the first picture drew nothing: the whole window now.
@@ -620,6 +675,10 @@ bool TWin32Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
             impl.Queue.pop_front();
             return true;
         }
+        if (impl.Picker.RunFinished()) { // its popup is gone; the loop paints what the callback changed
+            event = TBackendEvent {};
+            return true;
+        }
         std::vector<HANDLE> handles;
         std::vector<int> ids;
         for (const auto& entry : impl.Watched) {
@@ -653,7 +712,7 @@ bool TWin32Backend::WaitEvent(TBackendEvent& event, int timeoutMs)
 void TWin32Backend::CaptureMouse(int window, bool on)
 {
     const auto it = m_impl->Windows.find(window);
-    if (it == m_impl->Windows.end())
+    if (it == m_impl->Windows.end() || !it->second.Hwnd)
         return;
     if (on)
         SetCapture(it->second.Hwnd);
@@ -693,6 +752,49 @@ bool TWin32Backend::WatchDescriptor(int handle, std::function<void()> ready)
 void TWin32Backend::UnwatchDescriptor(int handle)
 {
     m_impl->Watched.erase(handle);
+}
+
+int TWin32Backend::HoverDelayMs()
+{
+    UINT ms = 0;
+    if (!SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &ms, 0) || ms == 0)
+        return TBackend::HoverDelayMs();
+    return static_cast<int>(std::min<UINT>(ms, 60000)); // a setting of minutes would be no hint at all
+}
+
+void TWin32Backend::MovePopup(int popup, TPoint at)
+{
+    const auto it = m_impl->Windows.find(popup);
+    if (it == m_impl->Windows.end() || !it->second.Popup || !it->second.Hwnd)
+        return;
+    POINT screen { at.X, at.Y };
+    if (HWND owner = GetWindow(it->second.Hwnd, GW_OWNER))
+        ClientToScreen(owner, &screen);
+    SetWindowPos(
+        it->second.Hwnd, nullptr, screen.x, screen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::optional<TPoint> TWin32Backend::ClientOrigin(int window)
+{
+    const auto it = m_impl->Windows.find(window);
+    if (it == m_impl->Windows.end() || !it->second.Hwnd)
+        return std::nullopt;
+    POINT origin { 0, 0 };
+    if (!ClientToScreen(it->second.Hwnd, &origin))
+        return std::nullopt;
+    RECT work {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return TPoint { origin.x - work.left, origin.y - work.top };
+}
+
+bool TWin32Backend::PickScreenColor(TScreenColorDone done)
+{
+    TImpl& impl = *m_impl;
+    // Owned by the active window of ours, which gets the activation back when the pick ends.
+    HWND owner = GetActiveWindow();
+    if (!impl.Ids.contains(owner))
+        owner = nullptr;
+    return impl.Picker.Start(std::move(done), owner);
 }
 
 TSize TWin32Backend::ScreenSize()

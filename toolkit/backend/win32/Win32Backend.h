@@ -29,6 +29,7 @@ public:
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;
+    void SetIcon(int window, const uint32_t* pixels, int size) override;
     /// The frame AdjustWindowRectEx gives for the window's style.
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;
@@ -48,6 +49,17 @@ public:
     void UnwatchDescriptor(int handle) override;
     /// The primary monitor's work area: the screen less the task bar.
     TSize ScreenSize() override;
+
+    /// Tooltips are WS_POPUP tool windows owned by their parent, topmost, shown without activation
+    /// and never activated by a click.
+    bool SupportsPopups() const override { return true; }
+    void MovePopup(int popup, TPoint at) override;
+    /// Relative to the primary monitor's work area, as the positions OpenWindow takes.
+    std::optional<TPoint> ClientOrigin(int window) override;
+    /// SPI_GETMOUSEHOVERTIME.
+    int HoverDelayMs() override;
+    /// A copy of the screen's device context under a crosshair (Win32ScreenPicker.h).
+    bool PickScreenColor(TScreenColorDone done) override;
 
     struct TImpl;
 

@@ -589,6 +589,14 @@ void TX11Backend::SetWindowTitle(int window, const std::string& title)
     }
 }
 
+void TX11Backend::SetIcon(int window, const uint32_t* pixels, int size)
+{
+    if (TX11Window* w = m_impl->Find(window)) {
+        w->SetIcon(pixels, size);
+        XFlush(m_impl->X.Dpy());
+    }
+}
+
 TRect TX11Backend::FrameExtents(int window)
 {
     TImpl& s = *m_impl;

@@ -24,6 +24,7 @@ public:
     void DestroyWindow(int window) override;
     void ShowWindow(int window, bool visible) override;
     void SetWindowTitle(int window, const std::string& title) override;
+    void SetIcon(int window, const uint32_t* pixels, int size) override;
     /// The widths the window manager announced in _NET_FRAME_EXTENTS; zeros without one.
     TRect FrameExtents(int window) override;
     void SetClientSize(int window, int width, int height) override;

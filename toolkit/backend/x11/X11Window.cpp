@@ -65,20 +65,25 @@ TX11Window::TX11Window(TX11Connection& x, const TWindowParams& params, bool useS
         XChangeProperty(d, m_window, a.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
             reinterpret_cast<const unsigned char*>(&pid), 1);
     }
-    if (params.IconPixels && params.IconSize > 0) {
-        // Format 32 properties travel as longs, whatever their width.
-        const auto n = static_cast<size_t>(params.IconSize) * static_cast<size_t>(params.IconSize);
-        std::vector<long> icon;
-        icon.reserve(n + 2);
-        icon.push_back(params.IconSize);
-        icon.push_back(params.IconSize);
-        for (size_t i = 0; i < n; ++i)
-            icon.push_back(static_cast<long>(params.IconPixels[i]));
-        XChangeProperty(d, m_window, a.NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
-            reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
-    }
+    SetIcon(params.IconPixels, params.IconSize);
     if (params.Role == TWindowRole::Tooltip)
         MakeTooltip(static_cast<Window>(params.Parent));
+}
+
+void TX11Window::SetIcon(const uint32_t* pixels, int size)
+{
+    if (!pixels || size <= 0)
+        return;
+    // Format 32 properties travel as longs, whatever their width.
+    const auto n = static_cast<size_t>(size) * static_cast<size_t>(size);
+    std::vector<long> icon;
+    icon.reserve(n + 2);
+    icon.push_back(size);
+    icon.push_back(size);
+    for (size_t i = 0; i < n; ++i)
+        icon.push_back(static_cast<long>(pixels[i]));
+    XChangeProperty(m_x.Dpy(), m_window, m_x.Atoms().NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
 }
 
 void TX11Window::MakeTooltip(Window parent)

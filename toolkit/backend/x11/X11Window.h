@@ -25,6 +25,8 @@ public:
     /// transient for its parent, taking neither keys nor the focus.
     bool IsPopup() const { return m_popup; }
     void SetTitle(const std::string& title);
+    /// _NET_WM_ICON: size x size pixels 0xAARRGGBB.
+    void SetIcon(const uint32_t* pixels, int size);
     void Show(bool visible);
     bool Mapped() const { return m_mapped; }
     void SetMapped(bool mapped)
