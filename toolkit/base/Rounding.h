@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vorn/toolkit/base/Export.h>
+
 #include <cstdint>
 
+VORN_EXPORTS_BEGIN
 namespace vorn {
 
 /// std::floor, exactly, for every double (NaN and the infinities come back as they are), as inline
@@ -26,3 +29,4 @@ constexpr long RoundToLong(double v)
 }
 
 } // namespace vorn
+VORN_EXPORTS_END
