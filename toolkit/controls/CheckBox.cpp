@@ -1,11 +1,11 @@
 #include <vorn/toolkit/controls/CheckBox.h>
 
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/controls/ControlFill.h>
 #include <vorn/toolkit/controls/Frames.h>
 #include <vorn/toolkit/core/UserActions.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vorn {
 
@@ -38,7 +38,7 @@ void DrawCheckMark(TCanvas& canvas, int x, int y, uint32_t ink)
         const double along = std::clamp((dx - d.Left + 0.5) / s - 0.5, 0.0, kMarkSide - 1.0);
         const auto column = std::min(static_cast<int>(along), kMarkSide - 2);
         const double top = kMarkTops[column] + (kMarkTops[column + 1] - kMarkTops[column]) * (along - column);
-        const int from = d.Top + static_cast<int>(std::floor(top * s + 0.5));
+        const int from = d.Top + static_cast<int>(Floor(top * s + 0.5));
         canvas.FillDevice({ dx, from, dx + 1, from + stroke }, ink);
     }
 }

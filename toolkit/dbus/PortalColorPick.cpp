@@ -1,5 +1,6 @@
 #include <vorn/toolkit/dbus/PortalColorPick.h>
 
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/dbus/DBusConnection.h>
 #include <vorn/toolkit/dbus/DBusMessage.h>
 
@@ -31,7 +32,7 @@ std::optional<TColor> TPortalColorPick::ColorOf(double red, double green, double
     if (std::isnan(red) || std::isnan(green) || std::isnan(blue))
         return std::nullopt;
     const auto channel
-        = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+        = [](double v) { return static_cast<uint8_t>(RoundToLong(std::clamp(v, 0.0, 1.0) * 255.0)); };
     return RGB(channel(red), channel(green), channel(blue));
 }
 

@@ -1,13 +1,12 @@
 #include <vorn/toolkit/graphics/Canvas.h>
 
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/graphics/BlendCache.h>
-
 #include <vorn/toolkit/text/FontFace.h>
 #include <vorn/toolkit/text/Utf8.h>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -464,7 +463,7 @@ int Logical(int deviceLength, const TDeviceScale& scale)
 {
     if (scale.IsOne())
         return deviceLength;
-    return static_cast<int>(std::floor(deviceLength / scale.Value() + 0.5));
+    return static_cast<int>(Floor(deviceLength / scale.Value() + 0.5));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <vorn/toolkit/base/Export.h>
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/graphics/Geometry.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -23,8 +23,8 @@ public:
     explicit TDeviceScale(double scale)
         : m_scale(scale)
         , m_one(scale == 1.0)
-        , m_whole(scale == std::floor(scale) && scale <= 64 ? static_cast<int>(scale) : 0)
-        , m_lineWidth(std::max(1, static_cast<int>(std::floor(scale + 0.5))))
+        , m_whole(scale == Floor(scale) && scale <= 64 ? static_cast<int>(scale) : 0)
+        , m_lineWidth(std::max(1, static_cast<int>(Floor(scale + 0.5))))
     { }
 
     double Value() const { return m_scale; }
@@ -39,14 +39,14 @@ public:
     {
         if (m_whole)
             return v * m_whole;
-        return static_cast<int64_t>(std::floor(static_cast<double>(v) * m_scale + 0.5));
+        return static_cast<int64_t>(Floor(static_cast<double>(v) * m_scale + 0.5));
     }
     /// The logical pixel whose device pixels hold device pixel p: the l with Edge(l) <= p < Edge(l + 1).
     int64_t Logical(int64_t p) const
     {
         if (m_whole) // rounded down, negative places too
             return (p >= 0 ? p : p - (m_whole - 1)) / m_whole;
-        auto l = static_cast<int64_t>(std::floor((static_cast<double>(p) + 0.5) / m_scale));
+        auto l = static_cast<int64_t>(Floor((static_cast<double>(p) + 0.5) / m_scale));
         while (Edge(l) > p) // the division's rounding, put right by the forward rule itself
             --l;
         while (Edge(l + 1) <= p)

@@ -1,6 +1,5 @@
 #include <vorn/toolkit/text/FontMatchCache.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -206,11 +205,14 @@ std::string TFontMatchCache::DefaultPath(std::string_view program)
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    // The name becomes part of a file name: only plain characters, and not too many of them.
+    // The name becomes part of a file name: only plain ASCII characters, and not too many of them.
+    // Compared by hand: the C library's class table would be paged in for this one loop.
     std::string name;
-    for (const char ch : program.substr(0, 64))
-        name
-            += std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '_' || ch == '-' ? ch : '_';
+    for (const char ch : program.substr(0, 64)) {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')
+            || ch == '.' || ch == '_' || ch == '-';
+        name += plain ? ch : '_';
+    }
     return base + "/" + std::string(kFolder) + "/" + std::string(kFileName) + "-" + name;
 }
 

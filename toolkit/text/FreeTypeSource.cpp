@@ -6,11 +6,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,6 +55,36 @@ TGlyph CopyBitmap(const FT_Bitmap& bitmap)
     return glyph;
 }
 
+// One face per font file and index, shared by the sizes and styles drawn from it: the face holds
+// the tables FreeType copied out of the file (tens of kilobytes), each source only a size of it.
+class TSharedFace {
+public:
+    TSharedFace() = default;
+    TSharedFace(const TSharedFace&) = delete;
+    TSharedFace& operator=(const TSharedFace&) = delete;
+    ~TSharedFace()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+    }
+
+    bool Open(FT_Library library, const std::string& file, FT_Long index)
+    {
+        m_stream = TFontStream::Open(file);
+        if (!m_stream || m_stream->OpenFace(library, index, &m_face) != 0) {
+            m_face = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    FT_Face Face() const { return m_face; }
+
+private:
+    std::unique_ptr<TFontStream> m_stream; // the face's file, read as needed; outlives m_face
+    FT_Face m_face = nullptr;
+};
+
 class TFreeTypeSource final : public TGlyphSource {
 public:
     TFreeTypeSource() = default;
@@ -59,21 +92,22 @@ public:
     TFreeTypeSource& operator=(const TFreeTypeSource&) = delete;
     ~TFreeTypeSource() override
     {
-        if (m_face)
-            FT_Done_Face(m_face);
+        if (m_size)
+            FT_Done_Size(m_size);
     }
 
-    // False when the file is no face FreeType reads, or the face cannot take any size.
-    bool Open(FT_Library library, const TFontMatch& match, TSizeRequest size)
+    // False when the face cannot take another size, or not this one.
+    bool Open(std::shared_ptr<TSharedFace> shared, const TFontMatch& match, TSizeRequest size)
     {
-        m_stream = TFontStream::Open(match.File);
-        if (!m_stream || m_stream->OpenFace(library, match.Index, &m_face) != 0) {
-            m_face = nullptr;
+        m_shared = std::move(shared);
+        m_face = m_shared->Face();
+        if (FT_New_Size(m_face, &m_size) != 0) {
+            m_size = nullptr;
             return false;
         }
         m_embolden = match.Embolden;
         m_file = match.File;
-        return ApplySize(size);
+        return FT_Activate_Size(m_size) == 0 && ApplySize(size);
     }
 
     int Ascent() const override { return m_ascent; }
@@ -84,6 +118,8 @@ public:
     {
         TGlyph empty;
         empty.Advance = m_fallbackAdvance;
+        if (m_face->size != m_size && FT_Activate_Size(m_size) != 0)
+            return empty;
         const FT_UInt index = FT_Get_Char_Index(m_face, ch);
         const FT_Int32 flags = kLoadFlags | (FT_IS_SCALABLE(m_face) ? FT_LOAD_NO_BITMAP : 0);
         if (FT_Load_Glyph(m_face, index, flags) != 0)
@@ -140,8 +176,9 @@ private:
         return true;
     }
 
-    std::unique_ptr<TFontStream> m_stream; // the face's file, read as needed; outlives m_face
-    FT_Face m_face = nullptr;
+    std::shared_ptr<TSharedFace> m_shared;
+    FT_Face m_face = nullptr; // m_shared's
+    FT_Size m_size = nullptr; // this source's size of the face, made active to draw
     bool m_embolden = false; // the family has no bold face, so bold is synthesised
     int m_ascent = 0, m_descent = 0, m_fallbackAdvance = 1;
     std::string m_file;
@@ -229,13 +266,22 @@ private:
             });
     }
 
-    std::unique_ptr<TGlyphSource> Open(const TFontMatch& match, TSizeRequest size) const
+    std::unique_ptr<TGlyphSource> Open(const TFontMatch& match, TSizeRequest size)
     {
+        std::weak_ptr<TSharedFace>& known = m_sharedFaces[{ match.File, match.Index }];
+        std::shared_ptr<TSharedFace> shared = known.lock();
+        if (!shared) {
+            shared = std::make_shared<TSharedFace>();
+            if (!shared->Open(m_library, match.File, match.Index))
+                return nullptr;
+            known = shared;
+        }
         auto source = std::make_unique<TFreeTypeSource>();
-        return source->Open(m_library, match, size) ? std::move(source) : nullptr;
+        return source->Open(std::move(shared), match, size) ? std::move(source) : nullptr;
     }
 
     FT_Library m_library = nullptr;
+    std::map<std::pair<std::string, int>, std::weak_ptr<TSharedFace>> m_sharedFaces;
     TFontMatchCache m_cache;
     std::string m_cachePath;
     bool m_cacheRead = false;

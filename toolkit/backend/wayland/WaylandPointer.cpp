@@ -2,6 +2,7 @@
 
 #include "WaylandWindow.h"
 
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/base/SharedLibrary.h>
 
 #include "xdg-shell-client.h"
@@ -10,7 +11,6 @@
 
 #include <linux/input-event-codes.h>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace vorn {
@@ -152,8 +152,8 @@ void TWaylandPointer::Place(wl_fixed_t x, wl_fixed_t y)
 {
     // Surface pixels to the window's device pixels.
     const double s = m_focus->DeviceScale();
-    m_x = static_cast<int>(std::floor(wl_fixed_to_double(x) * s));
-    m_y = static_cast<int>(std::floor(wl_fixed_to_double(y) * s));
+    m_x = static_cast<int>(Floor(wl_fixed_to_double(x) * s));
+    m_y = static_cast<int>(Floor(wl_fixed_to_double(y) * s));
 }
 
 // The theme's images at the window's scale: loaded at its size times the scale, and shown with
@@ -345,7 +345,7 @@ void TWaylandPointer::Frame(void* data, wl_pointer*)
     int steps[2];
     for (int axis = 0; axis < 2; ++axis) {
         steps[axis] = p.m_steps[axis] != 0 ? p.m_steps[axis]
-                                           : static_cast<int>(std::lround(p.m_value[axis] / kValuePerStep));
+                                           : static_cast<int>(RoundToLong(p.m_value[axis] / kValuePerStep));
         if (steps[axis] != 0 || p.m_steps[axis] != 0)
             p.m_value[axis] = 0;
         p.m_steps[axis] = 0;

@@ -4,6 +4,7 @@
 #include "WaylandPopup.h"
 
 #include <vorn/toolkit/base/AppName.h>
+#include <vorn/toolkit/base/Rounding.h>
 #include <vorn/toolkit/base/Scale.h>
 
 #include "fractional-scale-v1-client.h"
@@ -12,7 +13,6 @@
 #include "xdg-shell-client.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace vorn {
@@ -35,12 +35,12 @@ constexpr double kScaleDenominator = 120.0;
 
 int TWaylandWindow::ToDevice(int surface) const
 {
-    return static_cast<int>(std::floor(surface * m_deviceScale + 0.5));
+    return static_cast<int>(Floor(surface * m_deviceScale + 0.5));
 }
 
 int TWaylandWindow::ToSurface(int device) const
 {
-    return static_cast<int>(std::floor(device / m_deviceScale + 0.5));
+    return static_cast<int>(Floor(device / m_deviceScale + 0.5));
 }
 
 TWaylandWindow::TWaylandWindow(
