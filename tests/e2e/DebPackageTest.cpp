@@ -33,7 +33,7 @@ std::string Mapped(pid_t pid)
 }
 
 // The folder debian_package worked in (VORN_DEB_WORK): the unpacked package in root/, and the
-// program's path in it in program-path.
+// program's path in it, relative to the folder, in program-path.
 std::string DebWork()
 {
     const char* work = std::getenv("VORN_DEB_WORK");
@@ -45,7 +45,7 @@ std::string ProgramPath()
     std::ifstream file(DebWork() + "/program-path");
     std::string path;
     std::getline(file, path);
-    return path;
+    return path.empty() ? path : DebWork() + "/" + path;
 }
 
 // Whether a mapped file named `name` lies under `folder`.
