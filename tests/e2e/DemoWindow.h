@@ -43,6 +43,21 @@ inline constexpr int kNeutral[] = { 150, 650 }; // window background, away from 
 // A spot inside the swatch's frame.
 inline constexpr int kSwatchInside[] = { kSwatch.Left + kSwatch.Width / 2, kSwatch.Top + kSwatch.Height / 2 };
 
+// Clicks on cells, relative to the picker, and the colour each puts in the swatch.
+struct TCellClick {
+    TButton Button;
+    int X, Y;
+    uint32_t Rgb;
+    const char* What;
+};
+inline constexpr TCellClick kCellClicks[] = {
+    { TButton::Left, 15, 5, 0x500000, "cell 1, left" },
+    { TButton::Right, 5, 15, 0x000050, "cell 64, right" },
+    { TButton::Middle, 269, 59, 0x80A0D8, "cell 346 (red 2, green 3, blue 5), middle" },
+    { TButton::Left, 14, 14, 0x500050, "cell 65 from an inner grid crossing, left" },
+    { TButton::Right, 643, 83, 0xFFFFFF, "cell 511 from its last point, right" },
+};
+
 // Polls the screen's client area until it shows the expected picture in every area; the
 // differences if it never does.
 inline std::string WaitForPicture(const std::function<TImage()>& screen, const TImage& expected,

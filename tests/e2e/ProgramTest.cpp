@@ -188,25 +188,12 @@ TEST_P(ProgramWindow, StartPictureIsTheHeadlessOne)
 
 TEST_P(ProgramWindow, ClickOnCellShowsItsColourInTheSwatch)
 {
-    struct Case {
-        TButton button;
-        int x, y; // relative to the picker
-        uint32_t rgb;
-        const char* what;
-    };
-    const Case cases[] = {
-        { TButton::Left, 15, 5, 0x500000, "cell 1, left" },
-        { TButton::Right, 5, 15, 0x000050, "cell 64, right" },
-        { TButton::Middle, 269, 59, 0x80A0D8, "cell 346 (red 2, green 3, blue 5), middle" },
-        { TButton::Left, 14, 14, 0x500050, "cell 65 from an inner grid crossing, left" },
-        { TButton::Right, 643, 83, kWhite, "cell 511 from its last point, right" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Click(kPickerLeft + c.x, kPickerTop + c.y, c.button);
-        EXPECT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], c.rgb))
+    for (const TCellClick& c : kCellClicks) {
+        SCOPED_TRACE(c.What);
+        Click(kPickerLeft + c.X, kPickerTop + c.Y, c.Button);
+        EXPECT_TRUE(WaitFor(kSwatchInside[0], kSwatchInside[1], c.Rgb))
             << "swatch shows " << std::hex << At(kSwatchInside[0], kSwatchInside[1]);
-        EXPECT_EQ(At(kSwatch.Left + 1, kSwatch.Top + 1), c.rgb);
+        EXPECT_EQ(At(kSwatch.Left + 1, kSwatch.Top + 1), c.Rgb);
         EXPECT_EQ(At(kSwatch.Left, kSwatch.Top), kBlack) << "the frame stays";
     }
 }

@@ -118,19 +118,10 @@ TEST_P(OnSway, StartPictureIsTheHeadlessOne)
 
 TEST_P(OnSway, ClickOnCellShowsItsColourInTheSwatch)
 {
-    struct Case {
-        TButton button;
-        int x, y; // relative to the picker
-        uint32_t rgb;
-    };
-    const Case cases[] = {
-        { TButton::Left, 15, 5, 0x500000 },
-        { TButton::Right, 5, 15, 0x000050 },
-        { TButton::Middle, 269, 59, 0x80A0D8 },
-    };
-    for (const Case& c : cases) {
-        Pointer().Click(kPickerLeft + c.x, kPickerTop + c.y, c.button);
-        EXPECT_TRUE(sway.WaitForPixel(kSwatchInside[0], kSwatchInside[1], c.rgb)) << std::hex << c.rgb;
+    for (const TCellClick& c : kCellClicks) {
+        SCOPED_TRACE(c.What);
+        Pointer().Click(kPickerLeft + c.X, kPickerTop + c.Y, c.Button);
+        EXPECT_TRUE(sway.WaitForPixel(kSwatchInside[0], kSwatchInside[1], c.Rgb)) << std::hex << c.Rgb;
     }
 }
 
