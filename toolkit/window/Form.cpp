@@ -158,8 +158,7 @@ void TForm::OpenWindow()
     FetchSurface();
     const TSize wanted { DeviceLength(Width()), DeviceLength(Height()) };
     if (wanted != TSize { m_surface.Width, m_surface.Height }) {
-        backend.SetClientSize(m_window, wanted.Width, wanted.Height);
-        FetchSurface();
+        ResizeClient(wanted.Width, wanted.Height);
     }
 }
 
@@ -184,9 +183,8 @@ void TForm::Show()
         const TRect frame = backend.FrameExtents(m_window);
         const int frameWidth = frame.Left + frame.Right, frameHeight = frame.Top + frame.Bottom;
         if (frameWidth > 0 || frameHeight > 0) {
-            backend.SetClientSize(m_window, std::max(1, DeviceLength(Width()) - frameWidth),
+            ResizeClient(std::max(1, DeviceLength(Width()) - frameWidth),
                 std::max(1, DeviceLength(Height()) - frameHeight));
-            FetchSurface();
         }
     }
     TControl::SetVisible(true);
@@ -492,7 +490,7 @@ void TForm::FitClientToFrame()
     const TSize wanted { std::max(1, DeviceLength(Width()) - frame.Left - frame.Right),
         std::max(1, DeviceLength(Height()) - frame.Top - frame.Bottom) };
     if (wanted != backend.ClientSize(m_window))
-        backend.SetClientSize(m_window, wanted.Width, wanted.Height);
+        ResizeClient(wanted.Width, wanted.Height);
 }
 
 void TForm::ResizeClient(int width, int height)
@@ -518,9 +516,7 @@ void TForm::ChangeScale()
     if (const TIcon icon = ScaledIcon(); icon.Side != iconSide && !icon.Pixels.empty())
         Backend().SetIcon(m_window, icon.Pixels.data(), icon.Side);
     m_surface.Scale = scale.Value();
-    Backend().SetClientSize(
-        m_window, std::max(1, DeviceLength(client.Width)), std::max(1, DeviceLength(client.Height)));
-    FetchSurface();
+    ResizeClient(std::max(1, DeviceLength(client.Width)), std::max(1, DeviceLength(client.Height)));
     Resized();
     GeometryChanged();
     InvalidateWindowRect({ 0, 0, ClientWidth(), ClientHeight() });
